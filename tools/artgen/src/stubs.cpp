@@ -1,0 +1,15 @@
+#include "art.h"
+namespace art {
+Pictures bonusPictures() {
+    return {};
+}
+Pictures orcPictures() {
+    return {};
+}
+Pictures guiPictures(Text&) {
+    return {};
+}
+Pictures embeddedPictures(const Pictures&) {
+    return {};
+}
+}  // namespace art
