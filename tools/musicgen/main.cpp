@@ -1,0 +1,74 @@
+// musicgen: renders a Munchfall score file to a 44.1 kHz stereo WAV.
+//
+//   musicgen SCORE OUT.wav [--from SECONDS] [--seconds N] [--quiet]
+//
+// --from/--seconds write only an excerpt (the whole song is still rendered, so levels match).
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "score.hpp"
+#include "synth.hpp"
+#include "wav.hpp"
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: musicgen SCORE OUT.wav [--from SECONDS] [--seconds N] [--quiet]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    const std::string score_path = argv[1];
+    const std::string wav_path = argv[2];
+    double from = 0.0, seconds = -1.0;
+    bool quiet = false;
+    for (int i = 3; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--from") && i + 1 < argc)
+            from = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc)
+            seconds = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--quiet"))
+            quiet = true;
+        else
+            return usage();
+    }
+
+    std::ifstream in(score_path, std::ios::binary);
+    if (!in) {
+        std::cerr << "musicgen: cannot read " << score_path << "\n";
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+
+    try {
+        const musicgen::Score score = musicgen::parse_score(text.str(), score_path);
+        const auto notes = musicgen::arrange(score);
+        musicgen::RenderStats stats;
+        const auto audio = musicgen::render(score, notes, &stats);
+        const size_t first = size_t(std::max(0.0, from) * musicgen::kSampleRate);
+        const size_t count = seconds < 0 ? audio.frames() : size_t(seconds * musicgen::kSampleRate);
+        if (!musicgen::write_wav(wav_path, audio, first, count)) {
+            std::cerr << "musicgen: cannot write " << wav_path << "\n";
+            return 1;
+        }
+        if (!quiet) {
+            std::printf(
+                "%s: %.2f s (%.2f s of bars + %.2f s tail), %zu notes, raw peak %.2f, "
+                "peak %.1f dBFS, rms %.1f dBFS\n",
+                score_path.c_str(), score.total_seconds(), score.song_seconds(), score.tail,
+                stats.notes, stats.raw_peak, stats.peak_db, stats.rms_db);
+        }
+    } catch (const musicgen::ScoreError& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
