@@ -1,0 +1,33 @@
+// Munchfall: the game window. Takes no arguments; the game folder is the executable's folder.
+#include <exception>
+
+#include "scene/Game.h"
+#include "shell/Startup.h"
+#include "toolkit/Files.h"
+#include "toolkit/SdlPlatform.h"
+#include "toolkit/Text.h"
+
+int main() {
+    const char* caption = "Munchfall";
+    try {
+        tk::SdlPlatform platform(caption, 800, 600);
+        tk::FontLibrary fonts(tk::ExecutableFolder());
+        platform.SetFonts(&fonts);
+        tk::Application app(platform);
+        app.SetFonts(&fonts);
+        Game game(app);
+        try {
+            FormCreate(game);
+        } catch (const std::exception& e) {
+            // Nothing of the game is shown: the error, then the end.
+            tk::ReportFatalError(caption, e.what());
+            return 1;
+        }
+        platform.ShowWindow();
+        app.Run();
+        return 0;
+    } catch (const std::exception& e) {
+        tk::ReportFatalError(caption, e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,110 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "toolkit/Clock.h"
+#include "toolkit/Keyboard.h"
+#include "toolkit/Modal.h"
+#include "toolkit/Scene.h"
+#include "toolkit/Sound.h"
+#include "toolkit/Timer.h"
+
+namespace tk {
+
+class FontLibrary;
+
+struct Event {
+    enum Type { Quit, KeyDown, KeyUp, PointerMove, PointerDown, PointerUp, Call };
+    Type type = Quit;
+    Key key = Key::Count;
+    float x = 0, y = 0;          // scene coordinates for pointer events
+    std::function<void()> call;  // for Call: run inside the loop (the runner's probes)
+    // Virtual machines only: handled after the timers due at the same instant, not before.
+    bool afterTimers = false;
+};
+
+// What the loop needs from the machine: time, events, and a place to show frames.
+class Platform {
+  public:
+    virtual ~Platform() = default;
+    virtual const Clock& GetClock() const = 0;
+    // Waits for the next event until the deadline (microseconds on the platform's clock).
+    // Returns the event if one came first; otherwise returns nothing once the deadline is here.
+    virtual std::optional<Event> WaitEvent(std::int64_t deadlineUs) = 0;
+    // An event that is already waiting, without blocking.
+    virtual std::optional<Event> PollEvent() = 0;
+    // Shows a frame of the scene (and the message box, if one is open).
+    virtual void Present(const Form& form, const MessageBoxView* box) = 0;
+    virtual void ShowWindow() {}
+    virtual AudioBackend& Audio() = 0;
+};
+
+// The application object: runs the main loop on one thread, fires the timers, dispatches the
+// pointer and the keys, reports errors raised in handlers in a modal message box, and draws
+// the scene at most once per loop pass, never inside a form update.
+class Application {
+  public:
+    explicit Application(Platform& platform);
+    ~Application();
+
+    Platform& GetPlatform() { return platform_; }
+    TimerScheduler& Timers() { return scheduler_; }
+    Keyboard& Keys() { return keys_; }
+    FontLibrary* Fonts() const { return fonts_; }
+    void SetFonts(FontLibrary* f) { fonts_ = f; }
+
+    // The form the loop drives and draws.
+    void SetForm(Form* form) { form_ = form; }
+    Form* GetForm() const { return form_; }
+
+    // Runs the loop until Terminate.
+    void Run();
+    // Ends the loop after the current event.
+    void Terminate() { terminated_ = true; }
+    bool Terminated() const { return terminated_; }
+    // Lets Run be called again after a Terminate (tests stepping the virtual clock).
+    void ClearTerminate() { terminated_ = false; }
+
+    // Shows a modal box with one line of text and waits until it is closed (OK, Enter or
+    // Escape). Meanwhile the enabled timers keep firing and the scene keeps redrawing; no
+    // control takes input.
+    void ShowMessage(const std::string& text);
+    // The text of the open message box, if any.
+    const MessageBoxView* OpenMessage() const { return modal_ ? &*modal_ : nullptr; }
+
+    // Runs a handler; a std::exception it raises is shown in a message box, and the game goes on.
+    void Guard(const std::function<void()>& handler);
+
+    // Where the pointer was last seen, in scene coordinates.
+    float PointerX() const { return px_; }
+    float PointerY() const { return py_; }
+
+    std::uint64_t FramesDrawn() const { return frames_; }
+
+  private:
+    void Pass();
+    void Dispatch(const Event& ev);
+    void UpdateHover();
+    void Draw();
+
+    Platform& platform_;
+    TimerScheduler scheduler_;
+    Keyboard keys_;
+    FontLibrary* fonts_ = nullptr;
+    Form* form_ = nullptr;
+    bool terminated_ = false;
+    std::optional<MessageBoxView> modal_;
+    bool modalClosed_ = false;
+    bool modalPressedOk_ = false;
+    Control* hover_ = nullptr;
+    std::uint64_t hoverSerial_ = 0;
+    Control* pressed_ = nullptr;
+    std::uint64_t pressedSerial_ = 0;
+    float px_ = -1, py_ = -1;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace tk

@@ -1,0 +1,155 @@
+#include "toolkit/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <limits>
+
+#include "toolkit/Error.h"
+#include "toolkit/Text.h"
+
+namespace tk {
+
+SdlPlatform::SdlPlatform(const std::string& caption, int width, int height) {
+    // The software rasteriser, chosen before SDL starts its video.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        throw Error(std::string("Cannot open the game window: ") + SDL_GetError());
+    }
+    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                               width, height, SDL_WINDOW_HIDDEN);
+    if (!window_) {
+        std::string e = SDL_GetError();
+        SDL_Quit();
+        throw Error("Cannot open the game window: " + e);
+    }
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer_) {
+        std::string e = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+        throw Error("Cannot open the game window: " + e);
+    }
+    audio_ = OpenMixerAudio();
+}
+
+SdlPlatform::~SdlPlatform() {
+    renderer_.reset();
+    audio_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void SdlPlatform::SetFonts(FontLibrary* fonts) {
+    renderer_ = std::make_unique<Renderer>(sdlRenderer_, fonts);
+}
+
+void SdlPlatform::ShowWindow() {
+    SDL_ShowWindow(window_);
+}
+
+namespace {
+Key KeyOf(SDL_Scancode sc) {
+    switch (sc) {
+        case SDL_SCANCODE_A:
+            return Key::A;
+        case SDL_SCANCODE_D:
+            return Key::D;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        default:
+            return Key::Count;
+    }
+}
+}  // namespace
+
+std::optional<Event> SdlPlatform::Translate(const void* p) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(p);
+    Event ev;
+    switch (e.type) {
+        case SDL_QUIT:
+            ev.type = Event::Quit;
+            return ev;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) return std::nullopt;
+            ev.key = KeyOf(e.key.keysym.scancode);
+            if (ev.key == Key::Count) return std::nullopt;
+            ev.type = e.type == SDL_KEYDOWN ? Event::KeyDown : Event::KeyUp;
+            return ev;
+        case SDL_MOUSEMOTION:
+            ev.type = Event::PointerMove;
+            ev.x = static_cast<float>(e.motion.x);
+            ev.y = static_cast<float>(e.motion.y);
+            return ev;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT) return std::nullopt;
+            ev.type = e.type == SDL_MOUSEBUTTONDOWN ? Event::PointerDown : Event::PointerUp;
+            ev.x = static_cast<float>(e.button.x);
+            ev.y = static_cast<float>(e.button.y);
+            return ev;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED && sdlRenderer_) {
+                // The last frame is still in the window surface: show it again.
+                SDL_RenderPresent(sdlRenderer_);
+            }
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Event> SdlPlatform::WaitEvent(std::int64_t deadlineUs) {
+    SDL_Event e;
+    for (;;) {
+        const std::int64_t now = clock_.NowUs();
+        int got;
+        if (deadlineUs == std::numeric_limits<std::int64_t>::max()) {
+            got = SDL_WaitEvent(&e);
+        } else if (deadlineUs <= now) {
+            got = SDL_PollEvent(&e);
+            if (!got) return std::nullopt;
+        } else {
+            // Round up so the wait never ends before the deadline (no busy spinning).
+            std::int64_t ms = (deadlineUs - now + 999) / 1000;
+            got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::int64_t>(ms, 1 << 30)));
+            if (!got && clock_.NowUs() >= deadlineUs) return std::nullopt;
+        }
+        if (got) {
+            if (auto ev = Translate(&e)) return ev;
+        }
+    }
+}
+
+std::optional<Event> SdlPlatform::PollEvent() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (auto ev = Translate(&e)) return ev;
+    }
+    return std::nullopt;
+}
+
+void SdlPlatform::Present(const Form& form, const MessageBoxView* box) {
+    if (!renderer_) return;
+    renderer_->Draw(form, box);
+    SDL_RenderPresent(sdlRenderer_);
+}
+
+void ReportFatalError(const std::string& caption, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.c_str());
+    std::fflush(stderr);
+    if (SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), message.c_str(), nullptr);
+    }
+}
+
+}  // namespace tk

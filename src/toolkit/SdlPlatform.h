@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "toolkit/App.h"
+#include "toolkit/Render.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace tk {
+
+// The real machine: an SDL window with the software renderer, SDL events, SDL_mixer sound.
+class SdlPlatform : public Platform {
+  public:
+    // Opens SDL (software renderer chosen first) and a hidden window; raises tk::Error if there
+    // is no display.
+    SdlPlatform(const std::string& caption, int width, int height);
+    ~SdlPlatform() override;
+
+    const Clock& GetClock() const override { return clock_; }
+    std::optional<Event> WaitEvent(std::int64_t deadlineUs) override;
+    std::optional<Event> PollEvent() override;
+    void Present(const Form& form, const MessageBoxView* box) override;
+    void ShowWindow() override;
+    AudioBackend& Audio() override { return *audio_; }
+    void SetFonts(FontLibrary* fonts);
+
+  private:
+    std::optional<Event> Translate(const void* sdlEvent);
+    RealClock clock_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<AudioBackend> audio_;
+};
+
+// Shows an error before (or without) the game window: a native message box where a display
+// exists; always also on stderr.
+void ReportFatalError(const std::string& caption, const std::string& message);
+
+}  // namespace tk

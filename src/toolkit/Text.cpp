@@ -1,0 +1,258 @@
+#include "toolkit/Text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace tk {
+
+std::u32string DecodeUtf8(const std::string& s) {
+    std::u32string out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        int extra;
+        if (c < 0x80) {
+            cp = c;
+            extra = 0;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+std::string EncodeUtf8(char32_t c) {
+    std::string o;
+    if (c < 0x80) {
+        o += static_cast<char>(c);
+    } else if (c < 0x800) {
+        o += static_cast<char>(0xC0 | (c >> 6));
+        o += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        o += static_cast<char>(0xE0 | (c >> 12));
+        o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        o += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        o += static_cast<char>(0xF0 | (c >> 18));
+        o += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        o += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return o;
+}
+
+namespace {
+
+bool FileExists(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Asks fontconfig for the best face of a family; returns (family found, file).
+std::pair<std::string, std::string> FcMatch(const std::string& family, bool bold) {
+    std::pair<std::string, std::string> res;
+    if (!FcInit()) return res;
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult r;
+    FcPattern* m = FcFontMatch(nullptr, pat, &r);
+    if (m) {
+        FcChar8* fam = nullptr;
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(m, FC_FAMILY, 0, &fam) == FcResultMatch && fam)
+            res.first = reinterpret_cast<const char*>(fam);
+        if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch && file)
+            res.second = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(m);
+    }
+    FcPatternDestroy(pat);
+    return res;
+}
+
+}  // namespace
+
+FontLibrary::FontLibrary(std::string gameFolder) : folder_(std::move(gameFolder)) {
+    if (!TTF_WasInit()) TTF_Init();
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [k, f] : open_) {
+        if (f) TTF_CloseFont(f);
+    }
+}
+
+const std::vector<FontLibrary::Face>& FontLibrary::Chain(const std::string& family, bool bold) {
+    auto key = std::make_pair(Lower(family), bold);
+    auto it = chains_.find(key);
+    if (it != chains_.end()) return it->second;
+    std::vector<Face> chain;
+    auto [fam, file] = FcMatch(family, bold);
+    if (!file.empty() && Lower(fam) == key.first && FileExists(file)) {
+        chain.push_back({file, bold});
+    }
+    const char* weight = bold ? "700" : "400";
+    for (const char* subset : {"latin", "cyrillic"}) {
+        std::string p = folder_ + "fonts/comic-relief-" + subset + "-" + weight + "-normal.woff";
+        if (FileExists(p)) chain.push_back({p, bold});
+    }
+    auto [dfam, dfile] = FcMatch("DejaVu Sans", bold);
+    if (!dfile.empty() && FileExists(dfile)) {
+        chain.push_back({dfile, Lower(dfam) == "dejavu sans" && bold});
+    }
+    for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+        if (FileExists(p)) chain.push_back({p, false});
+    }
+    return chains_.emplace(key, std::move(chain)).first->second;
+}
+
+TTF_Font* FontLibrary::Open(const Face& face, int px, const FontSpec& spec) {
+    auto key = std::make_pair(face.file, px);
+    TTF_Font* f;
+    auto it = open_.find(key);
+    if (it != open_.end()) {
+        f = it->second;
+    } else {
+        f = TTF_OpenFont(face.file.c_str(), px);
+        open_.emplace(key, f);
+    }
+    if (f) {
+        int style = TTF_STYLE_NORMAL;
+        if (spec.bold && !face.realBold) style |= TTF_STYLE_BOLD;
+        if (TTF_GetFontStyle(f) != style) TTF_SetFontStyle(f, style);
+    }
+    return f;
+}
+
+std::vector<TTF_Font*> FontLibrary::Fonts(const FontSpec& spec) {
+    int px = std::max(1, static_cast<int>(std::lround(spec.size)));
+    std::vector<TTF_Font*> fonts;
+    for (const Face& face : Chain(spec.family, spec.bold)) {
+        if (TTF_Font* f = Open(face, px, spec)) fonts.push_back(f);
+    }
+    return fonts;
+}
+
+std::vector<FontLibrary::Run> FontLibrary::Split(const std::string& utf8,
+                                                 const std::vector<TTF_Font*>& fonts) {
+    std::vector<Run> runs;
+    for (char32_t cp : DecodeUtf8(utf8)) {
+        TTF_Font* pick = fonts.front();
+        for (TTF_Font* f : fonts) {
+            if (TTF_GlyphIsProvided32(f, cp)) {
+                pick = f;
+                break;
+            }
+        }
+        if (runs.empty() || runs.back().font != pick) runs.push_back({pick, {}});
+        runs.back().text += EncodeUtf8(cp);
+    }
+    return runs;
+}
+
+std::pair<int, int> FontLibrary::Measure(const std::string& utf8, const FontSpec& spec) {
+    auto fonts = Fonts(spec);
+    if (fonts.empty()) return {0, 0};
+    int w = 0;
+    int h = TTF_FontHeight(fonts.front());
+    for (const Run& r : Split(utf8, fonts)) {
+        int rw = 0, rh = 0;
+        TTF_SizeUTF8(r.font, r.text.c_str(), &rw, &rh);
+        w += rw;
+    }
+    return {w, h};
+}
+
+SDL_Surface* FontLibrary::RenderWhite(const std::string& utf8, const FontSpec& spec) {
+    auto fonts = Fonts(spec);
+    if (fonts.empty() || utf8.empty()) return nullptr;
+    auto [w, h] = Measure(utf8, spec);
+    if (w <= 0 || h <= 0) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    SDL_FillRect(out, nullptr, 0);
+    const int ascent = TTF_FontAscent(fonts.front());
+    int x = 0;
+    for (const Run& r : Split(utf8, fonts)) {
+        SDL_Surface* s =
+            TTF_RenderUTF8_Blended(r.font, r.text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) continue;
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+        SDL_Rect dst{x, ascent - TTF_FontAscent(r.font), s->w, s->h};
+        SDL_BlitSurface(s, nullptr, out, &dst);
+        x += s->w;
+        SDL_FreeSurface(s);
+    }
+    if (spec.underline) {
+        int thick = std::max(1, static_cast<int>(std::lround(spec.size / 14.0f)));
+        int y = std::min(h - thick, ascent + std::max(1, static_cast<int>(spec.size / 10.0f)));
+        SDL_Rect line{0, y, w, thick};
+        SDL_FillRect(out, &line, 0xFFFFFFFFu);
+    }
+    return out;
+}
+
+std::u32string FontLibrary::MissingGlyphs(const std::string& utf8, const FontSpec& spec) {
+    auto fonts = Fonts(spec);
+    std::u32string missing;
+    for (char32_t cp : DecodeUtf8(utf8)) {
+        bool found = false;
+        for (TTF_Font* f : fonts) {
+            if (TTF_GlyphIsProvided32(f, cp)) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) missing.push_back(cp);
+    }
+    return missing;
+}
+
+std::vector<std::string> FontLibrary::ChainFiles(const FontSpec& spec) {
+    std::vector<std::string> v;
+    for (const Face& f : Chain(spec.family, spec.bold)) v.push_back(f.file);
+    return v;
+}
+
+}  // namespace tk

@@ -1,0 +1,91 @@
+#include "toolkit/Timer.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace tk {
+
+RealClock::RealClock() : origin_(0) {
+    origin_ = NowUs();
+}
+
+std::int64_t RealClock::NowUs() const {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count() - origin_;
+}
+
+Timer::Timer(TimerScheduler& s, std::string name, int intervalMs, bool enabled)
+    : sched_(s), name_(std::move(name)), intervalMs_(intervalMs), enabled_(enabled) {
+    order_ = sched_.nextOrder_++;
+    sched_.timers_.push_back(this);
+    if (enabled_) Restart();
+}
+
+Timer::~Timer() {
+    auto& v = sched_.timers_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+void Timer::Restart() {
+    startUs_ = sched_.clock_.NowUs();
+    k_ = 1;
+}
+
+void Timer::SetEnabled(bool e) {
+    if (e == enabled_) return;
+    enabled_ = e;
+    if (enabled_) Restart();
+}
+
+void Timer::SetInterval(int ms) {
+    if (ms == intervalMs_) return;
+    intervalMs_ = ms;
+    if (enabled_) Restart();
+}
+
+std::int64_t Timer::PeriodUs() const {
+    std::int64_t p = static_cast<std::int64_t>(intervalMs_) * 1000;
+    return p < kTimerResolutionUs ? kTimerResolutionUs : p;
+}
+
+std::int64_t Timer::NextDeadlineUs() const {
+    if (!enabled_ || intervalMs_ <= 0) return std::numeric_limits<std::int64_t>::max();
+    return startUs_ + k_ * PeriodUs();
+}
+
+std::int64_t TimerScheduler::NextDeadlineUs() const {
+    std::int64_t best = std::numeric_limits<std::int64_t>::max();
+    for (const Timer* t : timers_) {
+        if (!t->running_) best = std::min(best, t->NextDeadlineUs());
+    }
+    return best;
+}
+
+void TimerScheduler::FireDue(const std::function<void(Timer&)>& invoke) {
+    const std::int64_t now = clock_.NowUs();
+    std::vector<Timer*> due;
+    for (Timer* t : timers_) {
+        if (!t->running_ && t->NextDeadlineUs() <= now) due.push_back(t);
+    }
+    std::sort(due.begin(), due.end(), [](const Timer* a, const Timer* b) {
+        std::int64_t da = a->NextDeadlineUs(), db = b->NextDeadlineUs();
+        return da != db ? da < db : a->order_ < b->order_;
+    });
+    for (Timer* t : due) {
+        // An earlier handler may have stopped or restarted it, or a nested loop fired it.
+        if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
+        if (t->running_ || t->NextDeadlineUs() > clock_.NowUs()) continue;
+        // Fire once; skip every deadline already passed.
+        std::int64_t p = t->PeriodUs();
+        std::int64_t nowT = clock_.NowUs();
+        t->k_ = (nowT - t->startUs_) / p + 1;
+        ++t->fired_;
+        t->running_ = true;
+        invoke(*t);
+        // The handler may have destroyed the timer only together with the form; the form
+        // outlives every loop pass, so the pointer is still good here.
+        t->running_ = false;
+    }
+}
+
+}  // namespace tk

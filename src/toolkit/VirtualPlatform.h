@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "toolkit/App.h"
+#include "toolkit/Render.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+
+namespace tk {
+
+// A machine with no window and no sound, on a virtual clock: time moves only to the next
+// timer deadline or posted event, so a scripted run gives the same result every time.
+class VirtualPlatform : public Platform {
+  public:
+    VirtualPlatform() = default;
+    const Clock& GetClock() const override { return clock_; }
+    VirtualClock& Time() { return clock_; }
+    std::optional<Event> WaitEvent(std::int64_t deadlineUs) override;
+    std::optional<Event> PollEvent() override;
+    void Present(const Form&, const MessageBoxView*) override { ++presents_; }
+    AudioBackend& Audio() override { return audio_; }
+
+    // Queues an event for the given time; events at equal times keep their posting order.
+    // An event marked afterTimers comes after the timers due at its time, others before them.
+    void Post(std::int64_t timeUs, Event ev);
+    std::uint64_t Presents() const { return presents_; }
+    bool Idle() const { return queue_.empty(); }
+
+  private:
+    VirtualClock clock_;
+    NullAudio audio_;
+    std::multimap<std::pair<std::int64_t, int>, Event> queue_;  // (time, phase)
+    std::uint64_t presents_ = 0;
+};
+
+// An offscreen 800 x 600 (or any size) frame drawn with the same renderer as the window.
+class Snapshot {
+  public:
+    Snapshot(int width, int height, FontLibrary* fonts);
+    ~Snapshot();
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    void Draw(const Form& form, const MessageBoxView* box);
+    // ARGB8888 pixel at (x, y) of the last frame.
+    std::uint32_t Pixel(int x, int y) const;
+    // Raises tk::Error if the file cannot be written.
+    void SavePng(const std::string& path) const;
+    SDL_Surface* Surface() const { return surface_; }
+
+  private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+}  // namespace tk

@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scene/Game.h"
+#include "toolkit/Text.h"
+#include "toolkit/VirtualPlatform.h"
+
+// Every picture file the game folder must hold, relative, with '/' separators.
+const std::vector<std::string>& GameFolderPictures();
+
+// A fresh game folder in /tmp with small plain pictures for every file the game loads, and the
+// bundled fonts. Removed with the object.
+class TempGameFolder {
+  public:
+    // `name` is the last part of the folder's name (any UTF-8).
+    explicit TempGameFolder(const std::string& name = "game");
+    ~TempGameFolder();
+    TempGameFolder(const TempGameFolder&) = delete;
+    TempGameFolder& operator=(const TempGameFolder&) = delete;
+
+    const std::string& Path() const { return path_; }  // ends in '/'
+    std::string File(const std::string& rel) const { return path_ + rel; }
+    void Remove(const std::string& rel) const;
+    void Truncate(const std::string& rel) const;
+    void Write(const std::string& rel, const std::string& bytes) const;
+    // Writes a w x h picture of one colour (ARGB).
+    void WritePicture(const std::string& rel, int w, int h, std::uint32_t argb) const;
+
+  private:
+    std::string root_;
+    std::string path_;
+};
+
+// The real game, headless, on a virtual clock.
+class TestGame {
+  public:
+    explicit TestGame(const std::string& folder);
+    ~TestGame();
+
+    // Runs FormCreate (raises what it raises).
+    void Start();
+    // Runs the loop until virtual time `ms` (events at that time first, then the timers due).
+    void RunUntil(double ms);
+    void RunFor(double ms) { RunUntil(NowMs() + ms); }
+    double NowMs() const;
+
+    // Queues input at a virtual time (ms).
+    void KeyDown(double ms, tk::Key k);
+    void KeyUp(double ms, tk::Key k);
+    void Move(double ms, float x, float y);
+    void Click(double ms, float x, float y);
+    // Runs code inside the loop at a virtual time (for looking at state while a box is open).
+    void At(double ms, std::function<void()> f);
+
+    tk::VirtualPlatform platform;
+    tk::FontLibrary fonts;
+    std::unique_ptr<tk::Application> app;
+    std::unique_ptr<Game> game;
+    GameState& st() { return game->st; }
+    TForm1& form() { return game->form; }
+};

@@ -1,0 +1,172 @@
+// Start-up: the form, the start values, the pictures, and how a broken game folder fails.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "TestGame.h"
+#include "toolkit/Error.h"
+
+namespace {
+
+TEST(Startup, LeavesTheMenuWithTheStartValuesAndEveryPicture) {
+    TempGameFolder dir;
+    TestGame t(dir.Path());
+    t.Start();
+    const GameState& s = t.st();
+    EXPECT_EQ(s.Location, 1);
+    EXPECT_EQ(s.gameTime, 120);
+    EXPECT_EQ(s.Pause, 1);
+    EXPECT_EQ(s.FallingSpeed, 300);
+    EXPECT_EQ(s.FallingCurrent, 300);
+    EXPECT_EQ(s.NumOfFall, 2);
+    EXPECT_EQ(s.BonusChance, 0);
+    EXPECT_EQ(s.Speed, 5.0);
+    EXPECT_EQ(s.Fatty, 1.0);
+    EXPECT_EQ(s.RightLeftLast, 1);
+    EXPECT_EQ(s.X_LeftH, -65);
+    EXPECT_EQ(s.X_RightH, 11);
+    EXPECT_EQ((std::vector<int>{s.Y_Head, s.Y_Chest, s.Y_LeftH, s.Y_RightH}),
+              (std::vector<int>{177, 102, 110, 110}));
+    for (double b : {s.Buff1, s.Buff3, s.Buff4, s.Buff5, s.Buff6}) EXPECT_EQ(b, -1.0);
+    for (int slot = 1; slot <= 200; ++slot) {
+        bool loaded = slot <= 16 || (slot >= 50 && slot <= 55);
+        EXPECT_EQ(s.FruitBMPs[slot].Empty(), !loaded) << "slot " << slot;
+    }
+    int orc = 0;
+    for (int p = 1; p <= 5; ++p)
+        for (int f = 1; f <= 2; ++f)
+            for (int k = 1; k <= 10; ++k) orc += !s.OrcImg[p][f][k].Empty();
+    EXPECT_EQ(orc, 34);
+    EXPECT_FALSE(t.form().NewGame->FillPicture().Empty());
+    EXPECT_FALSE(t.form().Records->FillPicture().Empty());
+    EXPECT_TRUE(t.form().MoveTimer->Enabled());
+    EXPECT_FALSE(t.form().Timer1->Enabled());
+    EXPECT_FALSE(t.form().ChangeL->Enabled());
+    EXPECT_TRUE(t.form().Menu->Enabled());
+    EXPECT_EQ(t.form().MediaPlayer1->FileName(), dir.Path() + "music/main.mp3");
+    EXPECT_EQ(t.form().MediaPlayer1->Volume(), 0.8f);
+}
+
+TEST(Startup, FormHoldsTheScene) {
+    TempGameFolder dir;
+    TestGame t(dir.Path());
+    const TForm1& f = t.form();
+    std::vector<std::string> order;
+    for (const tk::Control* c : f.Children()) order.push_back(c->name);
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"BackIm", "Exit", "NewGame", "ORC1", "FRUITS2", "TEXTTAGS3",
+                                        "GUI4", "ChangeLevelLeft", "Records", "InvertBuff",
+                                        "SlowBuff", "magnetBuff", "SpeedBuff", "SpongeBuff"}));
+    std::vector<std::string> orc;
+    for (const tk::Control* c : f.ORC1->Children()) orc.push_back(c->name);
+    EXPECT_EQ(orc, (std::vector<std::string>{"LeftIm", "ChestIm", "RightIm", "HeadIm", "FootIm"}));
+    EXPECT_EQ(f.FootIm->X(), 102.0f);
+    EXPECT_EQ(f.FootIm->Y(), 414.0f);
+    EXPECT_EQ(f.BackIm->Picture().Width(), 1000);
+    EXPECT_EQ(f.BackIm->Width(), 2000.0f);
+    EXPECT_FALSE(f.BackIm->Smooth());
+    EXPECT_EQ(f.ChangeLevelLeft->RotationAngle(), 180.0f);
+    EXPECT_FALSE(f.ChangeLevelLeft->Visible());
+    EXPECT_FALSE(f.Score->Visible());
+    EXPECT_EQ(f.Time->Text(), "Время : ");
+    EXPECT_EQ(f.SpongeBuff->X(), 480.0f);
+    EXPECT_EQ(f.caption, "Munchfall");
+    // The top-left 200 x 100, where the three containers lie, takes no pointer input.
+    EXPECT_EQ(f.HitTest(100, 50), nullptr);
+    EXPECT_EQ(f.HitTest(700, 570), f.ChangeLevelRight);  // outside its container's rectangle
+}
+
+TEST(Startup, AMissingPictureStopsStartUpAtThatFile) {
+    TempGameFolder dir;
+    dir.Remove("Food/Carrot2.png");
+    TestGame t(dir.Path());
+    try {
+        t.Start();
+        FAIL() << "start-up went on";
+    } catch (const tk::Error& e) {
+        EXPECT_NE(std::string(e.what()).find(dir.Path() + "Food/Carrot2.png"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(t.st().FruitBMPs[10].Empty());
+    EXPECT_TRUE(t.st().FruitBMPs[12].Empty());  // nothing after the missing file was loaded
+    EXPECT_TRUE(t.st().OrcImg[1][1][1].Empty());
+    EXPECT_FALSE(t.form().MoveTimer->Enabled());
+}
+
+TEST(Startup, AZeroLengthPlatePictureIsNoError) {
+    TempGameFolder dir;
+    dir.Truncate("GUI/Flag.png");
+    TestGame t(dir.Path());
+    t.Start();
+    EXPECT_TRUE(t.form().ScoreRec->FillPicture().Empty());
+    EXPECT_FALSE(t.form().TimeRec->FillPicture().Empty());
+}
+
+TEST(Startup, GameFolderWithANonAsciiName) {
+    TempGameFolder dir("Игры/Мунч ёж");
+    TestGame t(dir.Path());
+    t.Start();
+    EXPECT_FALSE(t.st().FruitBMPs[55].Empty());
+    EXPECT_EQ(t.st().Path, dir.Path());
+}
+
+TEST(Text, EveryTextTheGameShowsHasItsGlyphs) {
+    TempGameFolder dir;
+    tk::FontLibrary fonts(dir.Path());
+    const char* texts[] = {
+        "Счет : 0 Очков",
+        "Время : 120 сек.",
+        "+6 КОМБО X3!",
+        "-10 секунд!",
+        "Замедление времени!",
+        "+10 секунд!",
+        "Время вместо очков!",
+        "Ускорение!",
+        "Магнит!",
+        "Губка!",
+        "Поздравляю, вы набрали 57 очков и попали на 1 место в таблице рекордов!",
+        "Поздравляю, вы набрали 0 очков.",
+        "1) Unknown                57",
+        "OK",
+        "Score",
+        "0123456789()+-!:.,?"};
+    for (bool bold : {false, true}) {
+        for (const char* text : texts) {
+            tk::FontSpec f;
+            f.size = 25;
+            f.bold = bold;
+            EXPECT_TRUE(fonts.MissingGlyphs(text, f).empty()) << text;
+        }
+    }
+    tk::FontSpec f;
+    auto chain = fonts.ChainFiles(f);
+    ASSERT_FALSE(chain.empty());
+    EXPECT_NE(chain.front().find("comic"), std::string::npos) << chain.front();
+    auto [w, h] = fonts.Measure("Счет : 0 Очков", f);
+    EXPECT_GT(w, 40);
+    EXPECT_GT(h, 8);
+}
+
+TEST(Sim, WritesShotsAndDumps) {
+    TempGameFolder dir;
+    std::string shot = dir.File("shot.png"), dump = dir.File("dump.json");
+    std::string cmd = std::string("'") + MUNCHFALL_SIM + "' --folder '" + dir.Path() +
+                      "' --shot 250:'" + shot + "' --dump 1000:'" + dump + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(dump);
+    nlohmann::json j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["Pause"], 1);
+    EXPECT_EQ(j["timers"]["MoveTimer"]["fired"], 64);
+    EXPECT_EQ(j["timers"]["Menu"]["fired"], 1);
+    EXPECT_EQ(j["Mounth"], nlohmann::json::array({0, 0, 0, 0}));
+    tk::Bitmap b;
+    b.LoadFromFile(shot);
+    EXPECT_EQ(b.Width(), 800);
+    EXPECT_EQ(b.Height(), 600);
+    dir.Remove("Food/Meat1.png");
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+// The platform layer: random generator, timers, keys, pointer dispatch, drawing, files, fonts.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "TestGame.h"
+#include "toolkit/Error.h"
+#include "toolkit/Files.h"
+#include "toolkit/Random.h"
+#include "toolkit/Render.h"
+#include "toolkit/VirtualPlatform.h"
+
+namespace {
+
+TEST(Random, FirstDrawsMatchTheGeneratorFromStateZero) {
+    // Worked out independently: states 1, 134775814, 3698175007, 870078620; draw = (state*n)>>32.
+    tk::Random r;
+    EXPECT_EQ(r.Below(100), 0);  // state 1
+    EXPECT_EQ(r.Below(100), 3);  // state 134775814: 13477581400 >> 32 = 3
+    EXPECT_EQ(r.State(), 134775814u);
+    EXPECT_EQ(r.Range(10, 14), 14);  // 10 + (3698175007 * 5 >> 32)
+    EXPECT_EQ(r.State(), 3698175007u);
+    EXPECT_EQ(r.Range(1, 699), 1 + 141);  // 870078620 * 699 >> 32
+}
+
+// A scheduler on a virtual clock, stepped by hand.
+struct Clocked {
+    tk::VirtualClock clock;
+    tk::TimerScheduler sched{clock};
+    std::vector<std::string> log;
+    void StepTo(std::int64_t us) {
+        while (sched.NextDeadlineUs() <= us) {
+            clock.Set(sched.NextDeadlineUs());
+            sched.FireDue([&](tk::Timer& t) { t.OnTimer(); });
+        }
+        clock.Set(us);
+    }
+    tk::Timer& Make(std::unique_ptr<tk::Timer>& slot, const char* name, int ms, bool on) {
+        slot = std::make_unique<tk::Timer>(sched, name, ms, on);
+        slot->OnTimer = [this, name] { log.push_back(name); };
+        return *slot;
+    }
+};
+
+TEST(Timers, ShortIntervalsTickAtTheSystemPaceAndLongOnesAtTheirOwn) {
+    Clocked c;
+    std::unique_ptr<tk::Timer> t4, t5, t10, t100;
+    c.Make(t4, "4", 4, true);
+    c.Make(t5, "5", 5, true);
+    c.Make(t10, "10", 10, true);
+    c.Make(t100, "100", 100, true);
+    c.StepTo(1'000'000);
+    EXPECT_EQ(t4->FireCount(), 64u);
+    EXPECT_EQ(t5->FireCount(), 64u);
+    EXPECT_EQ(t10->FireCount(), 64u);
+    EXPECT_EQ(t100->FireCount(), 10u);
+}
+
+TEST(Timers, EnableAndIntervalSemantics) {
+    Clocked c;
+    std::unique_ptr<tk::Timer> t;
+    c.Make(t, "t", 1000, true);
+    c.StepTo(600'000);
+    t->SetEnabled(true);   // already on: the countdown runs on
+    t->SetInterval(1000);  // same interval: nothing changes
+    c.StepTo(1'000'000);
+    EXPECT_EQ(t->FireCount(), 1u);
+    t->SetEnabled(false);
+    c.StepTo(1'500'000);
+    t->SetEnabled(true);  // a stopped timer starts a full interval now
+    c.StepTo(2'499'000);
+    EXPECT_EQ(t->FireCount(), 1u);
+    c.StepTo(2'500'000);
+    EXPECT_EQ(t->FireCount(), 2u);
+    t->SetInterval(300);  // a different interval restarts the countdown
+    c.StepTo(2'799'000);
+    EXPECT_EQ(t->FireCount(), 2u);
+    c.StepTo(2'800'000);
+    EXPECT_EQ(t->FireCount(), 3u);
+}
+
+TEST(Timers, LateTimerFiresOnceAndKeepsItsPhase) {
+    Clocked c;
+    std::unique_ptr<tk::Timer> t;
+    c.Make(t, "t", 100, true);
+    c.clock.Set(1'050'000);  // ten deadlines missed
+    c.sched.FireDue([](tk::Timer& x) { x.OnTimer(); });
+    EXPECT_EQ(t->FireCount(), 1u);
+    EXPECT_EQ(t->NextDeadlineUs(), 1'100'000);  // still on the 100 ms grid from its start
+}
+
+TEST(Timers, EqualDeadlinesFireInCreationOrder) {
+    Clocked c;
+    std::unique_ptr<tk::Timer> a, b, m;
+    c.Make(a, "a", 100, true);
+    c.Make(b, "b", 1000, true);
+    c.Make(m, "m", 4, true);  // 15.625 ms: its 64th tick is at 1000 ms too
+    c.StepTo(999'999);
+    c.log.clear();
+    c.StepTo(1'000'000);
+    EXPECT_EQ(c.log, (std::vector<std::string>{"a", "b", "m"}));
+}
+
+TEST(Keyboard, ATapBetweenTwoPollsCountsOnce) {
+    tk::Keyboard k;
+    k.Press(tk::Key::A);
+    k.Release(tk::Key::A);
+    EXPECT_TRUE(k.Held(tk::Key::A));
+    EXPECT_FALSE(k.Held(tk::Key::A));
+    k.Press(tk::Key::D);
+    EXPECT_TRUE(k.Held(tk::Key::D));
+    EXPECT_TRUE(k.Held(tk::Key::D));  // still down
+}
+
+// A small scene with a container at the origin and buttons in and outside it.
+struct PointerScene : ::testing::Test {
+    tk::VirtualPlatform vp;
+    tk::Application app{vp};
+    tk::Form form{800, 600};
+    std::vector<std::string> log;
+    tk::Rect* container = new tk::Rect(&form);
+    tk::Rect* inside = new tk::Rect(container);
+    tk::Rect* cover = new tk::Rect(&form);
+    void SetUp() override {
+        app.SetForm(&form);
+        container->SetSize(200, 100);
+        inside->SetPosition(600, 500);  // outside its parent's rectangle: still takes input
+        inside->SetSize(100, 50);
+        cover->SetPosition(650, 520);  // later sibling over part of `inside`, no handlers
+        cover->SetSize(30, 30);
+        auto rec = [this](const char* what) { return [this, what] { log.push_back(what); }; };
+        inside->OnClick = rec("click");
+        inside->OnMouseEnter = rec("enter");
+        inside->OnMouseLeave = rec("leave");
+    }
+    void Post(tk::Event::Type t, float x, float y) {
+        tk::Event e;
+        e.type = t;
+        e.x = x;
+        e.y = y;
+        vp.Post(0, e);
+    }
+    void Run() {
+        tk::Event q;
+        q.type = tk::Event::Quit;
+        q.afterTimers = true;
+        vp.Post(0, q);
+        app.Run();
+        app.ClearTerminate();
+    }
+};
+
+TEST_F(PointerScene, ClickEnterLeaveReachTheFrontmostHandlerAndPassThroughOthers) {
+    Post(tk::Event::PointerMove, 610, 510);
+    Post(tk::Event::PointerMove, 660, 530);  // over `cover`, which has no handler: passes through
+    Post(tk::Event::PointerDown, 660, 530);
+    Post(tk::Event::PointerUp, 660, 530);
+    Post(tk::Event::PointerMove, 10, 10);  // the container itself takes nothing
+    Post(tk::Event::PointerDown, 10, 10);
+    Post(tk::Event::PointerUp, 10, 10);
+    Run();
+    EXPECT_EQ(log, (std::vector<std::string>{"enter", "click", "leave"}));
+}
+
+TEST_F(PointerScene, HiddenParentOrDisabledControlTakesNoInput) {
+    container->SetVisible(false);
+    Post(tk::Event::PointerMove, 610, 510);
+    Post(tk::Event::PointerDown, 610, 510);
+    Post(tk::Event::PointerUp, 610, 510);
+    Run();
+    EXPECT_TRUE(log.empty());
+    container->SetVisible(true);
+    inside->SetEnabled(false);
+    Post(tk::Event::PointerMove, 611, 511);
+    Post(tk::Event::PointerDown, 611, 511);
+    Post(tk::Event::PointerUp, 611, 511);
+    Run();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(Drawing, LaterSiblingsAndChildrenDrawOnTopAndNothingClips) {
+    TempGameFolder dir;
+    dir.WritePicture("red.png", 4, 4, 0xFFFF0000u);
+    dir.WritePicture("blue.png", 4, 4, 0xFF0000FFu);
+    tk::Form form(100, 100);
+    auto* a = new tk::Image(&form);
+    a->SetSize(50, 50);
+    a->LoadPicture(dir.File("red.png"));
+    auto* parent = new tk::Rect(&form);
+    parent->SetSize(10, 10);
+    parent->SetFill(tk::FillKind::None);
+    auto* b = new tk::Image(parent);  // child of a small container, drawn outside it
+    b->SetPosition(25, 25);
+    b->SetSize(50, 50);
+    b->LoadPicture(dir.File("blue.png"));
+    tk::Snapshot snap(100, 100, nullptr);
+    snap.Draw(form, nullptr);
+    EXPECT_EQ(snap.Pixel(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(snap.Pixel(30, 30), 0xFF0000FFu);
+    EXPECT_EQ(snap.Pixel(70, 70), 0xFF0000FFu);
+    b->Parent()->SendToBack();
+    snap.Draw(form, nullptr);
+    EXPECT_EQ(snap.Pixel(30, 30), 0xFFFF0000u);
+}
+
+TEST(Drawing, FadeAndRotation) {
+    TempGameFolder dir;
+    dir.WritePicture("half.png", 2, 1, 0xFFFFFFFFu);
+    tk::Form form(100, 100);
+    auto* im = new tk::Image(&form);
+    im->SetPosition(20, 40);
+    im->SetSize(60, 20);
+    tk::Bitmap b;
+    // Left half white, right half transparent, to see the turn.
+    auto pd = std::make_shared<tk::PixelData>();
+    pd->width = 2;
+    pd->height = 1;
+    pd->argb = {0xFFFFFFFFu, 0x00000000u};
+    pd->id = 999999;
+    im->LoadPicture(dir.File("half.png"));
+    tk::Snapshot snap(100, 100, nullptr);
+    auto* fade = new tk::FadeEffect(im);
+    fade->SetProgress(50.0f);
+    snap.Draw(form, nullptr);
+    EXPECT_EQ(snap.Pixel(50, 50) & 0xFF, 128u);  // white at half opacity over black
+    fade->SetEnabled(false);
+    im->SetRotationAngle(90);
+    snap.Draw(form, nullptr);
+    EXPECT_EQ(snap.Pixel(50, 25), 0xFFFFFFFFu);  // now 20 wide, 60 high about the same centre
+    EXPECT_EQ(snap.Pixel(25, 50), 0xFF000000u);
+}
+
+TEST(Pictures, ACopySharesPixelsAndBadFilesBehave) {
+    TempGameFolder dir;
+    tk::Bitmap a;
+    a.LoadFromFile(dir.File("Food/Apple1.png"));
+    tk::Bitmap b;
+    b.Assign(a);
+    EXPECT_EQ(a.Data().get(), b.Data().get());
+    dir.Write("junk.png", "not a picture");
+    b.LoadFromFile(dir.File("junk.png"));  // opens, does not decode: unchanged, no error
+    EXPECT_EQ(a.Data().get(), b.Data().get());
+    try {
+        b.LoadFromFile(dir.File("nope.png"));
+        FAIL();
+    } catch (const tk::Error& e) {
+        EXPECT_NE(std::string(e.what()).find(dir.File("nope.png")), std::string::npos);
+    }
+}
+
+TEST(Files, RecordFileReadsWritesAndNamesTheFileOnFailure) {
+    TempGameFolder dir;
+    tk::RecordFile f(4);
+    f.Assign(dir.File("r.dat"));
+    EXPECT_THROW(f.Reset(), tk::Error);
+    f.Rewrite();
+    const char rec[4] = {'a', 'b', 'c', 'd'};
+    f.Seek(1);
+    f.Write(rec);
+    EXPECT_EQ(f.FileSize(), 2);
+    f.Seek(0);
+    EXPECT_FALSE(f.Eof());
+    char got[4];
+    f.Read(got);
+    EXPECT_EQ(std::string(got, 4), std::string(4, '\0'));
+    f.Read(got);
+    EXPECT_EQ(std::string(got, 4), "abcd");
+    EXPECT_TRUE(f.Eof());
+    try {
+        f.Read(got);
+        FAIL();
+    } catch (const tk::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("r.dat"), std::string::npos);
+    }
+    f.Close();
+}
+
+TEST(Files, AtomicWriteReplacesWholeOrNotAtAll) {
+    TempGameFolder dir;
+    std::string p = dir.File("save.dat");
+    tk::WriteFileAtomically(p, {1, 2, 3});
+    tk::WriteFileAtomically(p, {4, 5});
+    std::ifstream in(p, std::ios::binary);
+    std::string s((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(s, std::string("\x04\x05", 2));
+    EXPECT_THROW(tk::WriteFileAtomically(dir.File("no/such/dir/x.dat"), {1}), tk::Error);
+}
+
+TEST(Files, AssetPathsTurnBackslashesIntoFolders) {
+    EXPECT_EQ(tk::AssetPath("/g/", "Food\\Carrot2.png"), "/g/Food/Carrot2.png");
+    EXPECT_EQ(tk::AssetPath("/g/", "music/main.mp3"), "/g/music/main.mp3");
+    EXPECT_FALSE(tk::UserName().empty());
+}
+
+TEST(Sound, VolumeReadsBackAsSetAndMissingTracksAreSilent) {
+    tk::NullAudio audio;
+    tk::MediaPlayer p(&audio);
+    p.SetVolume(0.602f);
+    EXPECT_EQ(p.Volume(), 0.602f);
+    p.SetFileName("/nonexistent/main.mp3");
+    p.Play();
+    EXPECT_TRUE(p.Playing());
+    auto real = tk::OpenMixerAudio();  // no device here is fine: it falls back to silence
+    tk::MediaPlayer q(real.get());
+    q.SetFileName("/nonexistent/main.mp3");
+    q.Play();
+    q.SetCurrentPosition(0);
+}
+
+}  // namespace
