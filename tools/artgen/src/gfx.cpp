@@ -93,6 +93,8 @@ Mask Shapes::ellipse(float cx, float cy, float rx, float ry) const {
 
 Mask Shapes::ellipseRot(float cx, float cy, float rx, float ry, float deg) const {
     Mask m(w, h);
+    cx = mx(cx), cy += oy;
+    if (flip) deg = -deg;
     float a = deg * 3.14159265f / 180.0f, c = std::cos(a), s = std::sin(a);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -105,6 +107,8 @@ Mask Shapes::ellipseRot(float cx, float cy, float rx, float ry, float deg) const
 
 Mask Shapes::rect(float x0, float y0, float x1, float y1) const {
     Mask m(w, h);
+    x0 = mx(x0), x1 = mx(x1), y0 += oy, y1 += oy;
+    if (x0 > x1) std::swap(x0, x1);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float px = x + 0.5f, py = y + 0.5f;
@@ -115,6 +119,8 @@ Mask Shapes::rect(float x0, float y0, float x1, float y1) const {
 
 Mask Shapes::roundRect(float x0, float y0, float x1, float y1, float r) const {
     Mask m(w, h);
+    x0 = mx(x0), x1 = mx(x1), y0 += oy, y1 += oy;
+    if (x0 > x1) std::swap(x0, x1);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float px = x + 0.5f, py = y + 0.5f;
@@ -126,8 +132,9 @@ Mask Shapes::roundRect(float x0, float y0, float x1, float y1, float r) const {
     return m;
 }
 
-Mask Shapes::polygon(const std::vector<P>& pts) const {
+Mask Shapes::polygon(std::vector<P> pts) const {
     Mask m(w, h);
+    for (P& p : pts) p = map(p);
     size_t n = pts.size();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -145,6 +152,7 @@ Mask Shapes::polygon(const std::vector<P>& pts) const {
 
 Mask Shapes::capsule(P a, P b, float r0, float r1) const {
     Mask m(w, h);
+    a = map(a), b = map(b);
     float vx = b.x - a.x, vy = b.y - a.y, len2 = vx * vx + vy * vy;
     int xmin = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - std::max(r0, r1) - 1)));
     int xmax =
@@ -179,6 +187,8 @@ Mask Shapes::curve(P a, P c, P b, float r0, float r1) const {
 
 Mask Shapes::halfPlane(P a, P b) const {
     Mask m(w, h);
+    a = map(a), b = map(b);
+    if (flip) std::swap(a, b);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float cr = (b.x - a.x) * (y + 0.5f - a.y) - (b.y - a.y) * (x + 0.5f - a.x);
@@ -234,7 +244,7 @@ void paint(Image& img, const Mask& m, const Mat& mt, const Look& lk) {
                 float li = len > 0 ? (nx * lx + ny * ly + nz * lz) / len : 0;
                 if (lk.gloss && li > 0.93f)
                     c = mix(mt.light, hex("#ffffff"), 0.7f);
-                else if (li > 0.7f)
+                else if (li > lk.lightCut)
                     c = mt.light;
                 else if (li > 0.18f)
                     c = mt.base;

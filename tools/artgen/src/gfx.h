@@ -77,6 +77,11 @@ class Mask {
 // Shape builders; coordinates are in pixels, a pixel's centre is at (x + 0.5, y + 0.5).
 struct Shapes {
     int w, h;
+    float ox = 0, oy = 0;  // added to every coordinate: lets a drawing use its own origin
+    bool flip = false;     // mirror x about flipAt / 2 (before adding ox)
+    float flipAt = 0;
+    float mx(float x) const { return ox + (flip ? flipAt - x : x); }
+    P map(P p) const { return {mx(p.x), p.y + oy}; }
     Mask none() const { return Mask(w, h); }
     Mask all() const;
     Mask ellipse(float cx, float cy, float rx, float ry) const;
@@ -85,7 +90,7 @@ struct Shapes {
     Mask ellipseRot(float cx, float cy, float rx, float ry, float deg) const;
     Mask rect(float x0, float y0, float x1, float y1) const;
     Mask roundRect(float x0, float y0, float x1, float y1, float r) const;
-    Mask polygon(const std::vector<P>& pts) const;
+    Mask polygon(std::vector<P> pts) const;
     // Segment with round caps, radius r0 at a and r1 at b.
     Mask capsule(P a, P b, float r0, float r1) const;
     Mask capsule(P a, P b, float r) const { return capsule(a, b, r, r); }
@@ -111,10 +116,11 @@ Mat mat(Rgba base, Rgba line);
 
 struct Look {
     Shade shade = Shade::Rim;
-    int depth = 2;        // rim shade thickness, pixels
-    int lightDepth = 1;   // rim light thickness, pixels
-    bool outline = true;  // ring the shape in its line colour
-    bool gloss = false;   // sphere: add a tiny near-white specular spot
+    int depth = 2;          // rim shade thickness, pixels
+    int lightDepth = 1;     // rim light thickness, pixels
+    bool outline = true;    // ring the shape in its line colour
+    bool gloss = false;     // sphere: add a tiny near-white specular spot
+    float lightCut = 0.7f;  // sphere: how squarely lit a pixel must be to take the light tone
     float cx = 0, cy = 0, rx = 1, ry = 1;
 };
 Look sphere(float cx, float cy, float rx, float ry, bool gloss = true);

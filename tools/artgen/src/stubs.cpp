@@ -3,9 +3,6 @@ namespace art {
 Pictures bonusPictures() {
     return {};
 }
-Pictures orcPictures() {
-    return {};
-}
 Pictures guiPictures(Text&) {
     return {};
 }
