@@ -1,0 +1,65 @@
+# Helpers for the end-to-end tests: a private Xvfb, a copy of the game folder, the game window.
+# Sourced by the tests; each test gets GAME_DIR (the built game folder) and ART_DIR (where
+# screenshots are kept) as $1 and $2.
+
+set -euo pipefail
+GAME_SRC=$1
+ART_DIR=$2
+TEST_NAME=$(basename "$0" .sh)
+ART="$ART_DIR/$TEST_NAME"
+rm -rf "$ART"
+mkdir -p "$ART"
+WORK=$(mktemp -d)
+GAME="$WORK/game"
+cp -a "$GAME_SRC" "$GAME"
+rm -f "$GAME/Records.dat"
+XVFB_PID=
+GAME_PID=
+
+cleanup() {
+  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Waits until a command succeeds, polling every 0.1 s for at most $1 seconds.
+wait_for() {
+  local limit=$1; shift
+  local end=$((SECONDS + limit))
+  until "$@" >/dev/null 2>&1; do
+    [ $SECONDS -lt $end ] || return 1
+    sleep 0.1
+  done
+}
+
+start_x() {
+  local fd_file="$WORK/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>"$WORK/xvfb.log" &
+  XVFB_PID=$!
+  wait_for 20 test -s "$fd_file" || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$fd_file")"
+}
+
+# Starts the game; sets WIN to its window once it is mapped.
+start_game() {
+  "$GAME/munchfall" >"$WORK/game.out" 2>"$WORK/game.err" &
+  GAME_PID=$!
+  wait_for 30 xdotool search --onlyvisible --name '^Munchfall$' || {
+    cat "$WORK/game.err" >&2
+    fail "no visible window named Munchfall"
+  }
+  WIN=$(xdotool search --onlyvisible --name '^Munchfall$' | head -n1)
+}
+
+shot() {  # name
+  import -window "$WIN" "$ART/$1.png"
+}
+
+# Mean colour of a region of a screenshot as "r g b" (0..255).
+region_rgb() {  # file x y w h
+  convert "$1" -crop "$4x$5+$2+$3" +repage -resize 1x1\! -depth 8 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
+}

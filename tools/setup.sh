@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Munchfall set-up for Debian 12: installs what is missing, fetches the bundled font, builds,
+# and then plays or tests.
+#
+#   bash tools/setup.sh play   # build and start the game
+#   bash tools/setup.sh test   # build (plus a sanitizer build) and run every test
+#
+# Safe to run again: it installs only what is missing and rebuilds only what changed.
+set -euo pipefail
+
+mode=${1:-play}
+case "$mode" in play|test|build) ;; *) echo "usage: $0 play|test|build" >&2; exit 2 ;; esac
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+jobs=$(nproc 2>/dev/null || echo 2)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# --- Debian packages ---------------------------------------------------------------------
+packages=(build-essential cmake pkg-config git
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev
+  fonts-dejavu-core nlohmann-json3-dev libgtest-dev libbenchmark-dev lame
+  xvfb xdotool x11-utils imagemagick npm)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+# A node/npm that came with the machine serves as well as Debian's npm package.
+if command -v npm >/dev/null 2>&1; then
+  filtered=(); for p in "${missing[@]}"; do [ "$p" = npm ] || filtered+=("$p"); done
+  missing=("${filtered[@]+"${filtered[@]}"}")
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "== installing: ${missing[*]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# --- The bundled font: Comic Relief (SIL OFL 1.1) from the npm registry ----------------------
+fonts="$root/.deps/fonts"
+font_version=5.3.0
+if [ ! -f "$fonts/comic-relief-cyrillic-700-normal.woff" ]; then
+  echo "== fetching @fontsource/comic-relief@$font_version"
+  tmp=$(mktemp -d)
+  (cd "$tmp" && npm pack --silent "@fontsource/comic-relief@$font_version" >/dev/null)
+  tar xzf "$tmp"/fontsource-comic-relief-*.tgz -C "$tmp"
+  mkdir -p "$fonts"
+  for s in latin cyrillic; do for w in 400 700; do
+    cp "$tmp/package/files/comic-relief-$s-$w-normal.woff" "$fonts/"
+  done; done
+  cp "$tmp/package/LICENSE" "$fonts/LICENSE"
+  rm -rf "$tmp"
+fi
+
+# --- Build ---------------------------------------------------------------------------------
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+build() {  # dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S "$root" -B "$dir" -DMUNCHFALL_WERROR=$werror "$@" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+}
+
+build "$root/build"
+case "$mode" in
+  play)
+    exec "$root/build/game/munchfall"
+    ;;
+  test)
+    (cd "$root/build" && ctest --output-on-failure -j"$jobs")
+    echo "== the same tests under AddressSanitizer + UndefinedBehaviorSanitizer"
+    build "$root/build-asan" -DMUNCHFALL_SANITIZE=ON -DMUNCHFALL_BUILD_ART=OFF \
+      -DMUNCHFALL_BUILD_MUSIC=OFF -DMUNCHFALL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+    (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --output-on-failure -j"$jobs" -E '^e2e\.')
+    ;;
+esac
