@@ -1,12 +1,10 @@
 #include "art.h"
+#include "scenery.h"
 namespace art {
-Pictures bonusPictures() {
-    return {};
-}
 Pictures guiPictures(Text&) {
     return {};
 }
 Pictures embeddedPictures(const Pictures&) {
-    return {};
+    return {{"backdrop.png", backdrop()}, {"woods.png", woods()}, {"parchment.png", parchment()}};
 }
 }  // namespace art
