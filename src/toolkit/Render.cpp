@@ -113,7 +113,12 @@ const Renderer::Cached* Renderer::Picture(const PixelData& pd, int w, int h, boo
         c.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ow, oh);
         if (c.tex) {
             SDL_UpdateTexture(c.tex, nullptr, px.get(), ow * 4);
-            SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
+            // Fully opaque pictures (the backdrop) are copied, not blended: much cheaper.
+            const std::size_t n = static_cast<std::size_t>(ow) * oh;
+            bool opaque = true;
+            for (std::size_t i = 0; i < n && opaque; ++i) opaque = (px[i] >> 24) == 255;
+            c.opaque = opaque;
+            SDL_SetTextureBlendMode(c.tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         }
         c.w = ow;
         c.h = oh;
@@ -153,6 +158,10 @@ void Renderer::DrawPicture(const Bitmap& b, float x, float y, float w, float h, 
     int dx = static_cast<int>(std::lround(x + w / 2.0f - c->w / 2.0f));
     int dy = static_cast<int>(std::lround(y + h / 2.0f - c->h / 2.0f));
     SDL_Rect dst{dx, dy, c->w, c->h};
+    if (c->opaque) {
+        // A faded opaque picture needs blending after all.
+        SDL_SetTextureBlendMode(c->tex, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
     SDL_SetTextureAlphaMod(c->tex, alpha);
     SDL_RenderCopy(r_, c->tex, nullptr, &dst);
 }

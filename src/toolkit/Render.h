@@ -47,6 +47,7 @@ class Renderer {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;            // texture size
         std::uint64_t lastUsed = 0;  // frame number
+        bool opaque = false;         // every pixel has alpha 255
     };
     struct TextKey {
         std::string text;

@@ -55,6 +55,15 @@ start_game() {
   WIN=$(xdotool search --onlyvisible --name '^Munchfall$' | head -n1)
 }
 
+# Ids of the mapped windows whose title is exactly $1 (also those xdotool cannot see by name).
+viewable_windows() {
+  xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"$1\".*/\1/p" | while read -r id; do
+    xwininfo -id "$id" | grep -q 'Map State: IsViewable' && echo "$id"
+  done
+}
+
+has_viewable() { [ -n "$(viewable_windows "$1")" ]; }
+
 shot() {  # name
   import -window "$WIN" "$ART/$1.png"
 }
