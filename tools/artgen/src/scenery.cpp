@@ -369,11 +369,99 @@ Image backdrop() {
     return img;
 }
 
+// Overhanging branches: a leaf mass along the top with a ragged, see-through
+// lower edge and a few hanging tendrils. Mixed summer and autumn leaves, since
+// it passes by on the way from one place to the other.
 Image woods() {
-    return Image(124, 157);
+    const int w = 124, h = 157;
+    Sprite sp(w, h);
+    sp.paint(sp.s.curve({12, -4}, {50, 40}, {112, 4}, 6, 3.5f), M("trunk"));
+    sp.paint(sp.s.curve({40, 30}, {70, 50}, {84, 76}, 3, 1.5f), M("trunk"));
+    // Tendrils first, so the leaf mass covers their roots.
+    for (int i = 0; i < 5; ++i) {
+        float x = 10 + i * 25 + rnd(i, 71) * 8, len = 55 + rnd(i, 72) * 60;
+        sp.paint(sp.s.curve({x, 40}, {x + 6, 40 + len * 0.5f}, {x - 2, 40 + len}, 1.4f, 1.0f),
+                 M("leaf"), flat(true));
+        for (int k = 0; k < 5; ++k) {
+            float t = 0.35f + k * 0.16f;
+            float ly = 40 + len * t, lx = x + 3 * std::sin(t * 3.1f) + ((k & 1) ? 3.0f : -3.0f);
+            sp.paint(sp.s.ellipseRot(lx, ly, 3.2f, 1.8f, (k & 1) ? 35.0f : -35.0f),
+                     mat(foliage(600, i * 9 + k)));
+        }
+    }
+    // Ragged on the left and right too: both edges are seen as it sweeps past.
+    Mask mass = sp.s.ellipse(62, -6, 58, 22);
+    for (int i = 0; i < 8; ++i)
+        mass |=
+            sp.s.circle(16 + i * 13.0f + rnd(i, 73) * 5, 12 + rnd(i, 74) * 16, 13 + rnd(i, 75) * 5);
+    for (int i = 0; i < 7; ++i)
+        mass |= sp.s.circle(14 + i * 16 + rnd(i, 76) * 6, 44 + rnd(i, 77) * 22, 7 + rnd(i, 78) * 6);
+    sp.paint(mass, M("crown1"), flat(false));
+    for (int row = 0; row < 6; ++row)
+        for (int i = 0; i < 8; ++i) {
+            int k = i + row * 9;
+            float px = i * 17.0f + (row & 1) * 8 + (rnd(k, 79) - 0.5f) * 6;
+            float py = 2 + row * 13 + (rnd(k, 80) - 0.5f) * 6;
+            Mask c = sp.s.circle(px, py, 8 + 4 * rnd(k, 81)) & mass;
+            Rgba col = foliage(row < 2 ? 300.0f : 500.0f + i * 12, k);
+            Look lk;
+            lk.outline = false;
+            lk.depth = 2;
+            sp.paint(c, mat(row == 0 ? mix(col, C("outline"), 0.25f) : col), lk);
+        }
+    // Leaves drifting out of the mass at the ragged edge.
+    for (int i = 0; i < 10; ++i) {
+        float x = 6 + rnd(i, 82) * 112, y = 66 + rnd(i, 83) * 30;
+        sp.paint(sp.s.ellipseRot(x, y, 3.5f, 2, rnd(i, 84) * 180), mat(foliage(560, i + 40)));
+    }
+    return sp.done();
 }
+
+// High-score scroll: rolled top and bottom, the list area left plain.
 Image parchment() {
-    return Image(176, 270);
+    const int w = 176, h = 270;
+    Sprite sp(w, h);
+    std::vector<P> edge;
+    for (int i = 0; i <= 12; ++i)
+        edge.push_back({15 + (rnd(i, 91) - 0.5f) * 3, 20 + i * 230 / 12.0f});
+    for (int i = 12; i >= 0; --i)
+        edge.push_back({161 + (rnd(i, 92) - 0.5f) * 3, 20 + i * 230 / 12.0f});
+    Mask paper = sp.s.polygon(edge);
+    Mat pm = M("parchment");
+    pm.shade = C("parchment_edge");
+    Look lk;
+    lk.depth = 4;
+    lk.lightDepth = 0;
+    sp.paint(paper, pm, lk);
+    // Worn, darker margins outside the list area.
+    Mask margin = paper - sp.s.roundRect(24, 30, 152, 242, 10);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (margin(x, y) && dither(x, y) < 0.45f && sp.img.at(x, y) == pm.base)
+                sp.px(x, y, mix(pm.base, C("parchment_edge"), 0.5f));
+    auto roller = [&](float y0) {
+        Mask roll = sp.s.roundRect(8, y0, 168, y0 + 20, 8);
+        Mat rm = M("parchment");
+        Look rl;
+        rl.depth = 5;
+        rl.lightDepth = 3;
+        sp.paint(roll, rm, rl);
+        line(sp.img, 16, static_cast<int>(y0 + 6), 160, static_cast<int>(y0 + 6),
+             mix(rm.base, hex("#ffffff"), 0.5f));
+        for (float x : {4.0f, 172.0f}) {
+            sp.paint(sp.s.roundRect(x - 5, y0 + 3, x + 5, y0 + 17, 3), M("wood"));
+            sp.paint(sp.s.circle(x, y0 + 10, 2.0f), mat(C("gold")), flat(true));
+        }
+    };
+    roller(4);
+    roller(246);
+    // Wax seal below the list.
+    sp.paint(sp.s.polygon({{82, 234}, {80, 244}, {85, 241}}) |
+                 sp.s.polygon({{94, 234}, {96, 244}, {91, 241}}),
+             M("seal"), flat(true));
+    sp.paint(sp.s.circle(88, 232, 7), M("seal"), sphere(85, 229, 9, 9, true));
+    sp.paint(sp.s.circle(88, 232, 3.5f), mat(mix(C("seal"), C("outline"), 0.3f)), flat(false));
+    return sp.done();
 }
 
 }  // namespace art
