@@ -246,7 +246,9 @@ void Renderer::DrawBox(const MessageBoxView& box) {
     f.size = kMessageFontSize;
     f.bold = true;
     for (std::size_t i = 0; i < L.lines.size(); ++i) {
-        DrawText(L.lines[i], f, Color{50, 30, 10, 255}, L.textX,
+        const Cached* t = Text(L.lines[i], f);
+        int x = t ? L.panel.x + (L.panel.w - t->w) / 2 : L.textX;  // centred lines
+        DrawText(L.lines[i], f, Color{50, 30, 10, 255}, x,
                  L.textY + static_cast<int>(i) * L.lineHeight);
     }
     SDL_Rect ok{L.ok.x, L.ok.y, L.ok.w, L.ok.h};
