@@ -59,8 +59,8 @@ TEST_F(MusicTracks, StartAndEndInSilenceWithoutClipping) {
         ASSERT_NE(chunk, nullptr) << path << ": " << Mix_GetError();
         const auto* s = reinterpret_cast<const int16_t*>(chunk->abuf);
         const size_t n = chunk->alen / sizeof(int16_t);
-        const size_t edge = size_t(rate) * channels / 50;  // 20 ms
-        ASSERT_GT(n, 4 * edge) << path;
+        const size_t ms = size_t(rate) * channels / 1000;  // samples in a millisecond
+        ASSERT_GT(n, 100 * ms) << path;
 
         auto peak = [&](size_t from, size_t to) {
             int p = 0;
@@ -74,12 +74,14 @@ TEST_F(MusicTracks, StartAndEndInSilenceWithoutClipping) {
         }
         const double rms_db = 10.0 * std::log10(sq / double(n) / (32768.0 * 32768.0));
 
-        EXPECT_LT(peak(0, n), 0.985) << path << " clips";
+        // Mastered to -2 dBFS; past -1 dBFS the MP3's own overshoot would start to clip.
+        EXPECT_LT(peak(0, n), 0.89) << path << " has no headroom";
         EXPECT_LT(std::abs(sum / double(n)) / 32768.0, 0.002) << path << " has DC";
         EXPECT_GT(rms_db, -26.0) << path << " is too quiet";
         EXPECT_LT(rms_db, -12.0) << path << " is too loud for background music";
-        EXPECT_LT(peak(0, edge), 0.01) << path << " starts with a click";
-        EXPECT_LT(peak(n - edge, n), 0.003) << path << " does not end in silence";
+        // The opening notes may sound at once, but must rise from silence, not jump.
+        EXPECT_LT(peak(0, ms), 0.03) << path << " starts with a click";
+        EXPECT_LT(peak(n - 20 * ms, n), 0.003) << path << " does not end in silence";
         Mix_FreeChunk(chunk);
     }
 }
