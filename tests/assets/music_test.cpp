@@ -147,4 +147,14 @@ play riff riff+2 *2
     EXPECT_EQ(kicks, 8);  // two hits, in two patterns, twice; drums ignore the transposition
 }
 
+// Chord symbols sit in one octave above the instrument's "low" note, with semitone rubs opened up.
+TEST(ScoreParser, VoicesChordSymbols) {
+    const musicgen::Score score = musicgen::parse_score(
+        "instrument keys low=e4\npattern p bars=1\n  keys: G7:2 Fmaj7:2\nend\nplay p\n");
+    const auto& events = score.patterns[0].lanes[0].events;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].pitches, (std::vector<int>{65, 67, 71, 74}));  // f4 g4 b4 d5
+    EXPECT_EQ(events[1].pitches, (std::vector<int>{53, 64, 69, 72}));  // f3 e4 a4 c5
+}
+
 }  // namespace
