@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "../../tools/musicgen/score.hpp"
@@ -22,6 +23,11 @@ constexpr Track kTracks[] = {{"main.mp3", 145.0}, {"main2.mp3", 131.0}};
 
 class MusicTracks : public ::testing::Test {
   protected:
+    void SetUp() override {
+        // The music target always makes this folder; without it the build was told to skip music.
+        if (!std::filesystem::is_directory(kMusicDir))
+            GTEST_SKIP() << kMusicDir << " is missing: music not built (MUNCHFALL_BUILD_MUSIC=OFF)";
+    }
     static void SetUpTestSuite() {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
