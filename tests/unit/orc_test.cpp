@@ -540,6 +540,13 @@ TEST_F(OrcTest, ChewingRunsTwoThreeTwoThenBackToOne) {
     }
 }
 
+TEST_F(OrcTest, ACatchBeforeTheFirstChewingTickShowsTheFirstChewingFrame) {
+    ASSERT_EQ(s().ORCEAT, 0);  // no chewing tick yet: no head picture has that number
+    s().Eating = true;
+    UpdateBody(g());
+    EXPECT_EQ(FrameOf(f().HeadIm, 1, 1), 2);
+}
+
 // ---- On the game's own clock ---------------------------------------------------------------
 
 TEST(OrcClock, WalksOneStepPerMovementTickAndCyclesItsFeet) {
