@@ -594,6 +594,20 @@ class Parser {
         }
         std::sort(notes.begin(), notes.end());
         notes.erase(std::unique(notes.begin(), notes.end()), notes.end());
+        // A semitone rub inside the octave (Fmaj7 as e f a c) sounds muddy: drop its upper tone an
+        // octave, which gives the open voicing a pianist would play (f e a c).
+        for (size_t pass = 0; pass < notes.size(); ++pass) {
+            bool moved = false;
+            for (size_t k = 0; k + 1 < notes.size(); ++k) {
+                if (notes[k + 1] - notes[k] == 1) {
+                    notes[k + 1] -= 12;
+                    moved = true;
+                    break;
+                }
+            }
+            if (!moved) break;
+            std::sort(notes.begin(), notes.end());
+        }
         return notes;
     }
 
