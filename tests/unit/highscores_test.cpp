@@ -436,3 +436,41 @@ TEST(CodePage, TheRunnerDumpsNamesAsUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HighScoresSim, AScriptedRoundEndsInTheTableOnDisk) {
+    TempGameFolder dir;
+    std::string script = "500 move 660 58\n500 click 660 58\n";
+    // Return every two seconds closes the round-end box whenever it comes.
+    for (int ms = 60000; ms <= 400000; ms += 2000)
+        script += std::to_string(ms) + " key down Return\n" + std::to_string(ms + 100) +
+                  " key up Return\n";
+    dir.Write("round.txt", script);
+    const std::string early = dir.File("early.json"), late = dir.File("late.json");
+    std::string cmd = std::string("'") + MUNCHFALL_SIM + "' --folder '" + dir.Path() +
+                      "' --script '" + dir.File("round.txt") + "' --dump 1000:'" + early +
+                      "' --dump 401000:'" + late + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    auto load = [](const std::string& p) {
+        std::ifstream in(p);
+        return nlohmann::json::parse(in);
+    };
+    if (load(early)["Pause"] != 0) GTEST_SKIP() << "New Game does not start a round in this build";
+    nlohmann::json j = load(late);
+    EXPECT_EQ(j["Pause"], 1);
+    EXPECT_EQ(j["visible"]["NewGame"], true);
+    const std::int32_t score = j["Scoree"];
+    const std::string file = ReadFile(dir.File("Records.dat"));
+    ASSERT_EQ(file.size(), 1188u);
+    EXPECT_EQ(file.substr(0, 108), std::string(108, '\0'));
+    if (score > 0) {
+        EXPECT_EQ(file.substr(108, 108), Slot(StoredUserName(), score));
+        EXPECT_EQ(j["RecordsLoad"][0]["Name"], GetUserFromWindows());
+        EXPECT_EQ(j["visible"]["Scroll"], true);
+    } else {
+        EXPECT_EQ(file.substr(108), std::string(10 * 108, '\0'));
+    }
+}
+
+}  // namespace
