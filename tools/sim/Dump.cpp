@@ -1,5 +1,6 @@
 #include "Dump.h"
 
+#include "round/HighScores.h"
 #include "scene/Game.h"
 #include "toolkit/Scene.h"
 
@@ -10,18 +11,7 @@ json Rect(const TRect& r) {
     return json::array({r.Left, r.Top, r.Right, r.Bottom});
 }
 json Entry(const RecRecords& e) {
-    std::string name(reinterpret_cast<const char*>(e.Name + 1), std::min<int>(e.Name[0], 100));
-    // Names are single-byte code page text; show the bytes as \u00XX-safe Latin-1 for JSON.
-    std::string shown;
-    for (unsigned char c : name) {
-        if (c < 0x80) {
-            shown += static_cast<char>(c);
-        } else {
-            shown += static_cast<char>(0xC0 | (c >> 6));
-            shown += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return json{{"NameLength", e.Name[0]}, {"Name", shown}, {"Score", e.Score}};
+    return json{{"NameLength", e.Name[0]}, {"Name", EntryName(e)}, {"Score", e.Score}};
 }
 }  // namespace
 
