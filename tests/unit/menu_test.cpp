@@ -155,8 +155,9 @@ TEST(Menu, NewGameStartsARoundWithItsStartValues) {
     EXPECT_TRUE(f.Exit->Enabled());
     f.Scroll->SetVisible(true);  // shown by Records before the click
 
-    t.Click(1000, 660, 58);
-    t.RunUntil(1000);
+    // At a moment when no timer is due, so nothing but the click runs.
+    t.Click(990, 660, 58);
+    t.RunUntil(990);
     for (const Row& r : rows) EXPECT_EQ(r.c->Visible(), r.roundShown) << "round: " << r.name;
     EXPECT_FALSE(f.NewGame->Enabled());
     EXPECT_TRUE(f.Exit->Enabled());  // hidden, but its enabled state is not touched
