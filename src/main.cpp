@@ -15,6 +15,8 @@ int main() {
         platform.SetFonts(&fonts);
         tk::Application app(platform);
         app.SetFonts(&fonts);
+        // One frame per system timer tick at most: the two 64 Hz game ticks share it.
+        app.SetMinFrameInterval(tk::kTimerResolutionUs);
         Game game(app);
         try {
             FormCreate(game);

@@ -22,7 +22,7 @@ as_root() {
 packages=(build-essential cmake pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev
   fonts-dejavu-core nlohmann-json3-dev libgtest-dev libbenchmark-dev lame
-  xvfb xdotool x11-utils imagemagick npm)
+  xvfb xdotool x11-utils imagemagick npm clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -75,5 +75,12 @@ case "$mode" in
       -DMUNCHFALL_BUILD_MUSIC=OFF -DMUNCHFALL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --output-on-failure -j"$jobs" -E '^e2e\.')
+    echo "== fuzzing the high-score file for ${FUZZ_SECONDS:-60} s"
+    CC=clang CXX=clang++ build "$root/build-fuzz" -DMUNCHFALL_FUZZ=ON -DMUNCHFALL_BUILD_ART=OFF \
+      -DMUNCHFALL_BUILD_MUSIC=OFF
+    corpus="$root/build-fuzz/corpus"
+    mkdir -p "$corpus"
+    SDL_AUDIODRIVER=dummy "$root/build-fuzz/tests/fuzz/records_fuzz" -max_total_time="${FUZZ_SECONDS:-60}" \
+      -rss_limit_mb=2048 -artifact_prefix="$root/build-fuzz/" "$corpus" "$root/tests/fuzz/corpus" 2>&1 | tail -n 3
     ;;
 esac

@@ -1,5 +1,6 @@
 #include "toolkit/App.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "toolkit/Text.h"
@@ -45,7 +46,10 @@ void Application::Run() {
 }
 
 void Application::Pass() {
-    std::optional<Event> ev = platform_.WaitEvent(scheduler_.NextDeadlineUs());
+    std::int64_t deadline = scheduler_.NextDeadlineUs();
+    if (form_ && form_->Dirty() && !form_->InUpdate())
+        deadline = std::min(deadline, lastFrameUs_ + minFrameUs_);  // a frame is waiting
+    std::optional<Event> ev = platform_.WaitEvent(deadline);
     if (ev) {
         Dispatch(*ev);
         while (!terminated_ && (ev = platform_.PollEvent())) Dispatch(*ev);
@@ -60,6 +64,9 @@ void Application::Pass() {
 void Application::Draw() {
     if (!form_) return;
     if (!form_->Dirty() || form_->InUpdate()) return;
+    const std::int64_t now = platform_.GetClock().NowUs();
+    if (now < lastFrameUs_ + minFrameUs_) return;  // drawn with the next pass
+    lastFrameUs_ = now;
     form_->ClearDirty();
     platform_.Present(*form_, OpenMessage());
     ++frames_;

@@ -83,6 +83,9 @@ class Application {
     float PointerY() const { return py_; }
 
     std::uint64_t FramesDrawn() const { return frames_; }
+    // Frames are shown at most this often (microseconds); changes in between are drawn
+    // together. 0 draws after every loop pass that changed something.
+    void SetMinFrameInterval(std::int64_t us) { minFrameUs_ = us; }
 
   private:
     void Pass();
@@ -105,6 +108,8 @@ class Application {
     std::uint64_t pressedSerial_ = 0;
     float px_ = -1, py_ = -1;
     std::uint64_t frames_ = 0;
+    std::int64_t minFrameUs_ = 0;
+    std::int64_t lastFrameUs_ = -1000000000;
 };
 
 }  // namespace tk

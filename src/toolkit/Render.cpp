@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "toolkit/Text.h"
 
@@ -88,6 +89,108 @@ std::unique_ptr<std::uint32_t[]> TransformPixels(const PixelData& src, int w, in
     return out;
 }
 
+namespace {
+
+// (x * a) / 255 for the four 8-bit channels of a pixel at once.
+inline std::uint32_t Scale(std::uint32_t p, std::uint32_t a) {
+    std::uint32_t rb = (p & 0x00FF00FFu) * a;
+    std::uint32_t ag = ((p >> 8) & 0x00FF00FFu) * a;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8) & 0x00FF00FFu;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu) + 0x00800080u) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// Premultiplied "over".
+inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
+    return src + Scale(dst, 255u - (src >> 24));
+}
+
+}  // namespace
+
+Sprite MakeSprite(const std::uint32_t* straight, int w, int h) {
+    Sprite s;
+    s.w = w;
+    s.h = h;
+    s.px.resize(static_cast<std::size_t>(w) * h);
+    s.x0.assign(static_cast<std::size_t>(h), 0);
+    s.x1.assign(static_cast<std::size_t>(h), 0);
+    bool opaque = true;
+    for (int y = 0; y < h; ++y) {
+        int first = w, last = 0;
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p = straight[static_cast<std::size_t>(y) * w + x];
+            std::uint32_t a = p >> 24;
+            if (a != 255) opaque = false;
+            std::uint32_t q = a == 255 ? p : (Scale(p | 0xFF000000u, a) & 0x00FFFFFFu) | (a << 24);
+            s.px[static_cast<std::size_t>(y) * w + x] = a ? q : 0;
+            if (a) {
+                first = std::min(first, x);
+                last = x + 1;
+            }
+        }
+        s.x0[static_cast<std::size_t>(y)] = first < last ? first : 0;
+        s.x1[static_cast<std::size_t>(y)] = first < last ? last : 0;
+    }
+    s.opaque = opaque && w > 0 && h > 0;
+    return s;
+}
+
+void BlitSprite(Canvas& c, const Sprite& s, int x, int y, std::uint8_t alpha, const Color* tint) {
+    if (alpha == 0 || s.w == 0) return;
+    const int ya = std::max(0, -y), yb = std::min(s.h, c.h - y);
+    for (int sy = ya; sy < yb; ++sy) {
+        int xa = std::max(s.x0[static_cast<std::size_t>(sy)], -x);
+        int xb = std::min(s.x1[static_cast<std::size_t>(sy)], c.w - x);
+        if (xa >= xb) continue;
+        const std::uint32_t* src = s.px.data() + static_cast<std::size_t>(sy) * s.w;
+        std::uint32_t* dst = c.px + static_cast<std::size_t>(y + sy) * c.w + x;
+        if (tint) {
+            const std::uint32_t tr = tint->r, tg = tint->g, tb = tint->b;
+            for (int sx = xa; sx < xb; ++sx) {
+                std::uint32_t p = src[sx];
+                if (!p) continue;
+                // A tinted sprite is white text: its coverage is the alpha.
+                std::uint32_t a = ((p >> 24) * alpha + 127) / 255;
+                std::uint32_t q = (a << 24) | (((a * tr + 127) / 255) << 16) |
+                                  (((a * tg + 127) / 255) << 8) | ((a * tb + 127) / 255);
+                dst[sx] = Over(q, dst[sx]);
+            }
+        } else if (alpha == 255) {
+            if (s.opaque) {
+                std::memcpy(dst + xa, src + xa, static_cast<std::size_t>(xb - xa) * 4);
+                continue;
+            }
+            for (int sx = xa; sx < xb; ++sx) {
+                std::uint32_t p = src[sx];
+                std::uint32_t a = p >> 24;
+                if (a == 255)
+                    dst[sx] = p;
+                else if (a)
+                    dst[sx] = Over(p, dst[sx]);
+            }
+        } else {
+            for (int sx = xa; sx < xb; ++sx) {
+                std::uint32_t p = src[sx];
+                if (p) dst[sx] = Over(Scale(p, alpha), dst[sx]);
+            }
+        }
+    }
+}
+
+void FillRect(Canvas& c, int x, int y, int w, int h, Color color) {
+    const int xa = std::max(0, x), xb = std::min(c.w, x + w);
+    const int ya = std::max(0, y), yb = std::min(c.h, y + h);
+    const std::uint32_t a = color.a;
+    const std::uint32_t p = Scale(
+        (0xFFu << 24) | (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b,
+        a);
+    const std::uint32_t q = (p & 0x00FFFFFFu) | (a << 24);
+    for (int yy = ya; yy < yb; ++yy) {
+        std::uint32_t* row = c.px + static_cast<std::size_t>(yy) * c.w;
+        for (int xx = xa; xx < xb; ++xx) row[xx] = a == 255 ? q : Over(q, row[xx]);
+    }
+}
+
 std::size_t Renderer::PicKeyHash::operator()(const PicKey& k) const {
     std::size_t h = std::hash<std::uint64_t>()(k.id);
     h ^= std::hash<int>()(k.w * 73856093 ^ k.h * 19349663) + 0x9e3779b9 + (h << 6) + (h >> 2);
@@ -98,53 +201,44 @@ std::size_t Renderer::PicKeyHash::operator()(const PicKey& k) const {
 Renderer::Renderer(SDL_Renderer* target, FontLibrary* fonts) : r_(target), fonts_(fonts) {}
 
 Renderer::~Renderer() {
-    for (auto& [k, c] : pictures_) SDL_DestroyTexture(c.tex);
-    for (auto& [k, c] : texts_) SDL_DestroyTexture(c.tex);
+    if (texture_) SDL_DestroyTexture(texture_);
 }
 
-const Renderer::Cached* Renderer::Picture(const PixelData& pd, int w, int h, bool smooth,
-                                          float angle) {
+const Sprite* Renderer::Picture(const PixelData& pd, int w, int h, bool smooth, float angle) {
     PicKey key{pd.id, w, h, smooth, angle};
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
         int ow = 0, oh = 0;
         auto px = TransformPixels(pd, w, h, smooth, angle, ow, oh);
         Cached c;
-        c.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ow, oh);
-        if (c.tex) {
-            SDL_UpdateTexture(c.tex, nullptr, px.get(), ow * 4);
-            // Fully opaque pictures (the backdrop) are copied, not blended: much cheaper.
-            const std::size_t n = static_cast<std::size_t>(ow) * oh;
-            bool opaque = true;
-            for (std::size_t i = 0; i < n && opaque; ++i) opaque = (px[i] >> 24) == 255;
-            c.opaque = opaque;
-            SDL_SetTextureBlendMode(c.tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        }
-        c.w = ow;
-        c.h = oh;
-        it = pictures_.emplace(key, c).first;
+        c.sprite = MakeSprite(px.get(), ow, oh);
+        it = pictures_.emplace(key, std::move(c)).first;
     }
-    it->second.lastUsed = frame_;
-    return it->second.tex ? &it->second : nullptr;
+    it->second.lastUsed = frame_no_;
+    return &it->second.sprite;
 }
 
-const Renderer::Cached* Renderer::Text(const std::string& text, const FontSpec& font) {
+const Sprite* Renderer::Text(const std::string& text, const FontSpec& font) {
     if (!fonts_ || text.empty()) return nullptr;
     TextKey key{text, font};
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         Cached c;
         if (SDL_Surface* s = fonts_->RenderWhite(text, font)) {
-            c.tex = SDL_CreateTextureFromSurface(r_, s);
-            c.w = s->w;
-            c.h = s->h;
+            std::vector<std::uint32_t> px(static_cast<std::size_t>(s->w) * s->h);
+            SDL_LockSurface(s);
+            for (int y = 0; y < s->h; ++y)
+                std::memcpy(px.data() + static_cast<std::size_t>(y) * s->w,
+                            static_cast<const unsigned char*>(s->pixels) + y * s->pitch,
+                            static_cast<std::size_t>(s->w) * 4);
+            SDL_UnlockSurface(s);
+            c.sprite = MakeSprite(px.data(), s->w, s->h);
             SDL_FreeSurface(s);
-            if (c.tex) SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
         }
-        it = texts_.emplace(std::move(key), c).first;
+        it = texts_.emplace(std::move(key), std::move(c)).first;
     }
-    it->second.lastUsed = frame_;
-    return it->second.tex ? &it->second : nullptr;
+    it->second.lastUsed = frame_no_;
+    return it->second.sprite.w ? &it->second.sprite : nullptr;
 }
 
 void Renderer::DrawPicture(const Bitmap& b, float x, float y, float w, float h, bool smooth,
@@ -152,28 +246,18 @@ void Renderer::DrawPicture(const Bitmap& b, float x, float y, float w, float h, 
     if (b.Empty() || alpha == 0) return;
     int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
     if (iw <= 0 || ih <= 0) return;
-    const Cached* c = Picture(*b.Data(), iw, ih, smooth, angle);
-    if (!c) return;
+    const Sprite* s = Picture(*b.Data(), iw, ih, smooth, angle);
     // A rotated picture's box is centred on the control's centre.
-    int dx = static_cast<int>(std::lround(x + w / 2.0f - c->w / 2.0f));
-    int dy = static_cast<int>(std::lround(y + h / 2.0f - c->h / 2.0f));
-    SDL_Rect dst{dx, dy, c->w, c->h};
-    if (c->opaque) {
-        // A faded opaque picture needs blending after all.
-        SDL_SetTextureBlendMode(c->tex, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    }
-    SDL_SetTextureAlphaMod(c->tex, alpha);
-    SDL_RenderCopy(r_, c->tex, nullptr, &dst);
+    int dx = static_cast<int>(std::lround(x + w / 2.0f - s->w / 2.0f));
+    int dy = static_cast<int>(std::lround(y + h / 2.0f - s->h / 2.0f));
+    BlitSprite(canvas_, *s, dx, dy, alpha);
 }
 
 void Renderer::DrawText(const std::string& text, const FontSpec& font, Color color, int x, int y) {
     if (color.a == 0) return;
-    const Cached* c = Text(text, font);
-    if (!c) return;
-    SDL_SetTextureColorMod(c->tex, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(c->tex, color.a);
-    SDL_Rect dst{x, y, c->w, c->h};
-    SDL_RenderCopy(r_, c->tex, nullptr, &dst);
+    const Sprite* s = Text(text, font);
+    if (!s) return;
+    BlitSprite(canvas_, *s, x, y, color.a, &color);
 }
 
 void Renderer::DrawControl(const Control& c, float ox, float oy) {
@@ -199,7 +283,7 @@ void Renderer::DrawControl(const Control& c, float ox, float oy) {
         }
         case ControlKind::Label: {
             const auto& l = static_cast<const Label&>(c);
-            if (const Cached* t = Text(l.Text(), l.Font())) {
+            if (const Sprite* t = Text(l.Text(), l.Font())) {
                 int ty = static_cast<int>(std::lround(y + (c.Height() - t->h) / 2.0f));
                 if (l.AutoSize()) ty = static_cast<int>(std::lround(y));
                 DrawText(l.Text(), l.Font(), l.FontColor(), static_cast<int>(std::lround(x)), ty);
@@ -210,7 +294,7 @@ void Renderer::DrawControl(const Control& c, float ox, float oy) {
             const auto& lb = static_cast<const ListBox&>(c);
             float iy = y;
             for (const auto& item : lb.Items()) {
-                if (const Cached* t = Text(item.text, item.font)) {
+                if (const Sprite* t = Text(item.text, item.font)) {
                     int ty = static_cast<int>(std::lround(iy + (lb.ItemHeight() - t->h) / 2.0f));
                     DrawText(item.text, item.font, item.color, static_cast<int>(std::lround(x + 3)),
                              ty);
@@ -226,73 +310,76 @@ void Renderer::DrawControl(const Control& c, float ox, float oy) {
 }
 
 void Renderer::DrawBox(const MessageBoxView& box) {
-    int ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(r_, &ww, &wh);
-    MessageBoxLayout L = LayoutMessageBox(box.text, fonts_, ww, wh);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 96);
-    SDL_Rect all{0, 0, ww, wh};
-    SDL_RenderFillRect(r_, &all);
-    SDL_Rect shadow{L.panel.x + 6, L.panel.y + 6, L.panel.w, L.panel.h};
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 110);
-    SDL_RenderFillRect(r_, &shadow);
-    SDL_Rect panel{L.panel.x, L.panel.y, L.panel.w, L.panel.h};
-    SDL_SetRenderDrawColor(r_, 74, 46, 24, 255);
-    SDL_RenderFillRect(r_, &panel);
-    SDL_Rect inner{panel.x + 4, panel.y + 4, panel.w - 8, panel.h - 8};
-    SDL_SetRenderDrawColor(r_, 250, 236, 200, 255);
-    SDL_RenderFillRect(r_, &inner);
+    MessageBoxLayout L = LayoutMessageBox(box.text, fonts_, width_, height_);
+    FillRect(canvas_, 0, 0, width_, height_, Color{0, 0, 0, 96});
+    FillRect(canvas_, L.panel.x + 6, L.panel.y + 6, L.panel.w, L.panel.h, Color{0, 0, 0, 110});
+    FillRect(canvas_, L.panel.x, L.panel.y, L.panel.w, L.panel.h, Color{74, 46, 24, 255});
+    FillRect(canvas_, L.panel.x + 4, L.panel.y + 4, L.panel.w - 8, L.panel.h - 8,
+             Color{250, 236, 200, 255});
     FontSpec f;
     f.size = kMessageFontSize;
     f.bold = true;
     for (std::size_t i = 0; i < L.lines.size(); ++i) {
-        DrawText(L.lines[i], f, Color{50, 30, 10, 255}, L.textX,
+        const Sprite* t = Text(L.lines[i], f);
+        int x = t ? L.panel.x + (L.panel.w - t->w) / 2 : L.textX;  // centred lines
+        DrawText(L.lines[i], f, Color{50, 30, 10, 255}, x,
                  L.textY + static_cast<int>(i) * L.lineHeight);
     }
-    SDL_Rect ok{L.ok.x, L.ok.y, L.ok.w, L.ok.h};
-    SDL_SetRenderDrawColor(r_, 74, 46, 24, 255);
-    SDL_RenderFillRect(r_, &ok);
-    SDL_Rect okIn{ok.x + 3, ok.y + 3, ok.w - 6, ok.h - 6};
-    if (box.okHot)
-        SDL_SetRenderDrawColor(r_, 255, 214, 92, 255);
-    else
-        SDL_SetRenderDrawColor(r_, 236, 180, 60, 255);
-    SDL_RenderFillRect(r_, &okIn);
-    if (const Cached* t = Text("OK", f)) {
-        DrawText("OK", f, Color{50, 30, 10, 255}, ok.x + (ok.w - t->w) / 2,
-                 ok.y + (ok.h - t->h) / 2);
+    FillRect(canvas_, L.ok.x, L.ok.y, L.ok.w, L.ok.h, Color{74, 46, 24, 255});
+    FillRect(canvas_, L.ok.x + 3, L.ok.y + 3, L.ok.w - 6, L.ok.h - 6,
+             box.okHot ? Color{255, 214, 92, 255} : Color{236, 180, 60, 255});
+    if (const Sprite* t = Text("OK", f)) {
+        DrawText("OK", f, Color{50, 30, 10, 255}, L.ok.x + (L.ok.w - t->w) / 2,
+                 L.ok.y + (L.ok.h - t->h) / 2);
     }
 }
 
 void Renderer::Sweep() {
     // Keep what was drawn lately; a picture that changes every tick (a spinning bonus) frees
     // its older angles here.
-    const std::uint64_t keep = 4;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (it->second.lastUsed + keep < frame_) {
-            SDL_DestroyTexture(it->second.tex);
+        if (it->second.lastUsed + 4 < frame_no_)
             it = pictures_.erase(it);
-        } else {
+        else
             ++it;
-        }
     }
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.lastUsed + 120 < frame_) {
-            SDL_DestroyTexture(it->second.tex);
+        if (it->second.lastUsed + 120 < frame_no_)
             it = texts_.erase(it);
-        } else {
+        else
             ++it;
-        }
     }
 }
 
-void Renderer::Draw(const Form& form, const MessageBoxView* box) {
-    ++frame_;
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
+void Renderer::Compose(const Form& form, const MessageBoxView* box) {
+    ++frame_no_;
+    const int w = static_cast<int>(form.Width()), h = static_cast<int>(form.Height());
+    if (w != width_ || h != height_ || frame_.empty()) {
+        width_ = w;
+        height_ = h;
+        frame_.assign(static_cast<std::size_t>(w) * h, 0xFF000000u);
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+    }
+    canvas_ = Canvas{frame_.data(), width_, height_};
+    // The backdrop covers the scene in the game; clear anyway for scenes without one.
+    std::fill(frame_.begin(), frame_.end(), 0xFF000000u);
     DrawControl(form, -form.X(), -form.Y());
     if (box) DrawBox(*box);
-    if (frame_ % 16 == 0) Sweep();
+    if (frame_no_ % 16 == 0) Sweep();
+}
+
+void Renderer::Draw(const Form& form, const MessageBoxView* box) {
+    Compose(form, box);
+    if (!r_) return;
+    if (!texture_) {
+        texture_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     width_, height_);
+        if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    }
+    if (!texture_) return;
+    SDL_UpdateTexture(texture_, nullptr, frame_.data(), width_ * 4);
+    SDL_RenderCopy(r_, texture_, nullptr, nullptr);
 }
 
 MessageBoxLayout LayoutMessageBox(const std::string& text, FontLibrary* fonts, int windowW,

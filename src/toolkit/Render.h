@@ -5,21 +5,44 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "toolkit/Modal.h"
 #include "toolkit/Scene.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Surface;
 
 namespace tk {
 
 class FontLibrary;
 
-// Draws the scene tree with an SDL renderer (the software one). Each picture is scaled and
-// rotated once into a cached texture and reused until its picture, size or angle changes, so
-// a frame is plain blits. Text is shaped once per text and font and tinted at draw time.
+// A picture ready to be blended: premultiplied ARGB, with the span of visible pixels of each
+// row, so the transparent margins of a sprite cost nothing.
+struct Sprite {
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> px;     // premultiplied ARGB8888
+    std::vector<std::int32_t> x0, x1;  // per row: visible pixels are x0 <= x < x1
+    bool opaque = false;               // every pixel fully opaque
+};
+
+// Premultiplied ARGB pixels in memory (the frame being composed).
+struct Canvas {
+    std::uint32_t* px;
+    int w, h;
+};
+
+// Blends a sprite at (x, y), clipped to the canvas. `alpha` scales its opacity; with `tint` the
+// sprite's colour is multiplied by it (white text becomes coloured text).
+void BlitSprite(Canvas& c, const Sprite& s, int x, int y, std::uint8_t alpha,
+                const Color* tint = nullptr);
+// Blends a plain colour (straight alpha) over a rectangle.
+void FillRect(Canvas& c, int x, int y, int w, int h, Color color);
+
+// Draws the scene tree. Every picture is scaled and rotated once into a cached sprite, reused
+// until its picture, size or angle changes; text is shaped once per text and font and tinted
+// when blended. The frame is composed in memory by our own blender and handed to SDL's
+// software renderer as one texture.
 class Renderer {
   public:
     Renderer(SDL_Renderer* target, FontLibrary* fonts);
@@ -27,10 +50,14 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears and draws the whole scene, then the message box if one is given. Does not present.
+    // Composes the whole scene (and the message box if one is given) and copies it to the
+    // target. Does not present.
     void Draw(const Form& form, const MessageBoxView* box);
+    // Composes only, into memory: the frame is then in Frame().
+    void Compose(const Form& form, const MessageBoxView* box);
+    const std::vector<std::uint32_t>& Frame() const { return frame_; }
 
-    std::size_t CachedTextures() const { return pictures_.size() + texts_.size(); }
+    std::size_t CachedSprites() const { return pictures_.size() + texts_.size(); }
 
   private:
     struct PicKey {
@@ -44,10 +71,8 @@ class Renderer {
         std::size_t operator()(const PicKey& k) const;
     };
     struct Cached {
-        SDL_Texture* tex = nullptr;
-        int w = 0, h = 0;            // texture size
+        Sprite sprite;
         std::uint64_t lastUsed = 0;  // frame number
-        bool opaque = false;         // every pixel has alpha 255
     };
     struct TextKey {
         std::string text;
@@ -62,14 +87,18 @@ class Renderer {
     void DrawPicture(const Bitmap& b, float x, float y, float w, float h, bool smooth, float angle,
                      std::uint8_t alpha);
     void DrawText(const std::string& text, const FontSpec& font, Color color, int x, int y);
-    const Cached* Picture(const PixelData& pd, int w, int h, bool smooth, float angle);
-    const Cached* Text(const std::string& text, const FontSpec& font);
+    const Sprite* Picture(const PixelData& pd, int w, int h, bool smooth, float angle);
+    const Sprite* Text(const std::string& text, const FontSpec& font);
     void DrawBox(const MessageBoxView& box);
     void Sweep();
 
     SDL_Renderer* r_;
     FontLibrary* fonts_;
-    std::uint64_t frame_ = 0;
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint32_t> frame_;
+    Canvas canvas_{nullptr, 0, 0};
+    SDL_Texture* texture_ = nullptr;  // the frame, streamed to the target
+    std::uint64_t frame_no_ = 0;
     std::unordered_map<PicKey, Cached, PicKeyHash> pictures_;
     std::map<TextKey, Cached> texts_;
 };
@@ -78,5 +107,8 @@ class Renderer {
 // new buffer of the rotated bounding box; the box's size is returned in outW/outH.
 std::unique_ptr<std::uint32_t[]> TransformPixels(const PixelData& src, int w, int h, bool smooth,
                                                  float angle, int& outW, int& outH);
+
+// Premultiplies straight-alpha pixels into a sprite and finds its visible spans.
+Sprite MakeSprite(const std::uint32_t* straight, int w, int h);
 
 }  // namespace tk

@@ -147,7 +147,7 @@ const std::vector<FontLibrary::Face>& FontLibrary::Chain(const std::string& fami
     return chains_.emplace(key, std::move(chain)).first->second;
 }
 
-TTF_Font* FontLibrary::Open(const Face& face, int px, const FontSpec& spec) {
+TTF_Font* FontLibrary::Open(const Face& face, int px, const FontSpec& fs) {
     auto key = std::make_pair(face.file, px);
     TTF_Font* f;
     auto it = open_.find(key);
@@ -159,17 +159,17 @@ TTF_Font* FontLibrary::Open(const Face& face, int px, const FontSpec& spec) {
     }
     if (f) {
         int style = TTF_STYLE_NORMAL;
-        if (spec.bold && !face.realBold) style |= TTF_STYLE_BOLD;
+        if (fs.bold && !face.realBold) style |= TTF_STYLE_BOLD;
         if (TTF_GetFontStyle(f) != style) TTF_SetFontStyle(f, style);
     }
     return f;
 }
 
-std::vector<TTF_Font*> FontLibrary::Fonts(const FontSpec& spec) {
-    int px = std::max(1, static_cast<int>(std::lround(spec.size)));
+std::vector<TTF_Font*> FontLibrary::Fonts(const FontSpec& fs) {
+    int px = std::max(1, static_cast<int>(std::lround(fs.size)));
     std::vector<TTF_Font*> fonts;
-    for (const Face& face : Chain(spec.family, spec.bold)) {
-        if (TTF_Font* f = Open(face, px, spec)) fonts.push_back(f);
+    for (const Face& face : Chain(fs.family, fs.bold)) {
+        if (TTF_Font* f = Open(face, px, fs)) fonts.push_back(f);
     }
     return fonts;
 }
@@ -191,8 +191,8 @@ std::vector<FontLibrary::Run> FontLibrary::Split(const std::string& utf8,
     return runs;
 }
 
-std::pair<int, int> FontLibrary::Measure(const std::string& utf8, const FontSpec& spec) {
-    auto fonts = Fonts(spec);
+std::pair<int, int> FontLibrary::Measure(const std::string& utf8, const FontSpec& fs) {
+    auto fonts = Fonts(fs);
     if (fonts.empty()) return {0, 0};
     int w = 0;
     int h = TTF_FontHeight(fonts.front());
@@ -204,10 +204,10 @@ std::pair<int, int> FontLibrary::Measure(const std::string& utf8, const FontSpec
     return {w, h};
 }
 
-SDL_Surface* FontLibrary::RenderWhite(const std::string& utf8, const FontSpec& spec) {
-    auto fonts = Fonts(spec);
+SDL_Surface* FontLibrary::RenderWhite(const std::string& utf8, const FontSpec& fs) {
+    auto fonts = Fonts(fs);
     if (fonts.empty() || utf8.empty()) return nullptr;
-    auto [w, h] = Measure(utf8, spec);
+    auto [w, h] = Measure(utf8, fs);
     if (w <= 0 || h <= 0) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
@@ -224,17 +224,17 @@ SDL_Surface* FontLibrary::RenderWhite(const std::string& utf8, const FontSpec& s
         x += s->w;
         SDL_FreeSurface(s);
     }
-    if (spec.underline) {
-        int thick = std::max(1, static_cast<int>(std::lround(spec.size / 14.0f)));
-        int y = std::min(h - thick, ascent + std::max(1, static_cast<int>(spec.size / 10.0f)));
+    if (fs.underline) {
+        int thick = std::max(1, static_cast<int>(std::lround(fs.size / 14.0f)));
+        int y = std::min(h - thick, ascent + std::max(1, static_cast<int>(fs.size / 10.0f)));
         SDL_Rect line{0, y, w, thick};
         SDL_FillRect(out, &line, 0xFFFFFFFFu);
     }
     return out;
 }
 
-std::u32string FontLibrary::MissingGlyphs(const std::string& utf8, const FontSpec& spec) {
-    auto fonts = Fonts(spec);
+std::u32string FontLibrary::MissingGlyphs(const std::string& utf8, const FontSpec& fs) {
+    auto fonts = Fonts(fs);
     std::u32string missing;
     for (char32_t cp : DecodeUtf8(utf8)) {
         bool found = false;
@@ -249,9 +249,9 @@ std::u32string FontLibrary::MissingGlyphs(const std::string& utf8, const FontSpe
     return missing;
 }
 
-std::vector<std::string> FontLibrary::ChainFiles(const FontSpec& spec) {
+std::vector<std::string> FontLibrary::ChainFiles(const FontSpec& fs) {
     std::vector<std::string> v;
-    for (const Face& f : Chain(spec.family, spec.bold)) v.push_back(f.file);
+    for (const Face& f : Chain(fs.family, fs.bold)) v.push_back(f.file);
     return v;
 }
 

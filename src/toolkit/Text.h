@@ -23,13 +23,13 @@ class FontLibrary {
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     // Size in pixels of a line of text.
-    std::pair<int, int> Measure(const std::string& utf8, const FontSpec& spec);
+    std::pair<int, int> Measure(const std::string& utf8, const FontSpec& fs);
     // White text with alpha on a transparent ARGB8888 surface (caller frees); null for "".
-    SDL_Surface* RenderWhite(const std::string& utf8, const FontSpec& spec);
+    SDL_Surface* RenderWhite(const std::string& utf8, const FontSpec& fs);
     // Characters of the text that no face of the chain has.
-    std::u32string MissingGlyphs(const std::string& utf8, const FontSpec& spec);
+    std::u32string MissingGlyphs(const std::string& utf8, const FontSpec& fs);
     // The files of the chain, first choice first (for diagnostics and tests).
-    std::vector<std::string> ChainFiles(const FontSpec& spec);
+    std::vector<std::string> ChainFiles(const FontSpec& fs);
 
   private:
     struct Face {
@@ -41,8 +41,8 @@ class FontLibrary {
         std::string text;
     };
     const std::vector<Face>& Chain(const std::string& family, bool bold);
-    TTF_Font* Open(const Face& face, int px, const FontSpec& spec);
-    std::vector<TTF_Font*> Fonts(const FontSpec& spec);
+    TTF_Font* Open(const Face& face, int px, const FontSpec& fs);
+    std::vector<TTF_Font*> Fonts(const FontSpec& fs);
     std::vector<Run> Split(const std::string& utf8, const std::vector<TTF_Font*>& fonts);
 
     std::string folder_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "../../tools/musicgen/score.hpp"
@@ -22,6 +23,11 @@ constexpr Track kTracks[] = {{"main.mp3", 145.0}, {"main2.mp3", 131.0}};
 
 class MusicTracks : public ::testing::Test {
   protected:
+    void SetUp() override {
+        // The music target always makes this folder; without it the build was told to skip music.
+        if (!std::filesystem::is_directory(kMusicDir))
+            GTEST_SKIP() << kMusicDir << " is missing: music not built (MUNCHFALL_BUILD_MUSIC=OFF)";
+    }
     static void SetUpTestSuite() {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
@@ -59,8 +65,8 @@ TEST_F(MusicTracks, StartAndEndInSilenceWithoutClipping) {
         ASSERT_NE(chunk, nullptr) << path << ": " << Mix_GetError();
         const auto* s = reinterpret_cast<const int16_t*>(chunk->abuf);
         const size_t n = chunk->alen / sizeof(int16_t);
-        const size_t edge = size_t(rate) * channels / 50;  // 20 ms
-        ASSERT_GT(n, 4 * edge) << path;
+        const size_t ms = size_t(rate) * channels / 1000;  // samples in a millisecond
+        ASSERT_GT(n, 100 * ms) << path;
 
         auto peak = [&](size_t from, size_t to) {
             int p = 0;
@@ -74,12 +80,14 @@ TEST_F(MusicTracks, StartAndEndInSilenceWithoutClipping) {
         }
         const double rms_db = 10.0 * std::log10(sq / double(n) / (32768.0 * 32768.0));
 
-        EXPECT_LT(peak(0, n), 0.985) << path << " clips";
+        // Mastered to -2 dBFS; past -1 dBFS the MP3's own overshoot would start to clip.
+        EXPECT_LT(peak(0, n), 0.89) << path << " has no headroom";
         EXPECT_LT(std::abs(sum / double(n)) / 32768.0, 0.002) << path << " has DC";
         EXPECT_GT(rms_db, -26.0) << path << " is too quiet";
         EXPECT_LT(rms_db, -12.0) << path << " is too loud for background music";
-        EXPECT_LT(peak(0, edge), 0.01) << path << " starts with a click";
-        EXPECT_LT(peak(n - edge, n), 0.003) << path << " does not end in silence";
+        // The opening notes may sound at once, but must rise from silence, not jump.
+        EXPECT_LT(peak(0, ms), 0.03) << path << " starts with a click";
+        EXPECT_LT(peak(n - 20 * ms, n), 0.003) << path << " does not end in silence";
         Mix_FreeChunk(chunk);
     }
 }
@@ -143,6 +151,16 @@ play riff riff+2 *2
         EXPECT_EQ(second_repeat[i].second, want[i].second) << i;
     }
     EXPECT_EQ(kicks, 8);  // two hits, in two patterns, twice; drums ignore the transposition
+}
+
+// Chord symbols sit in one octave above the instrument's "low" note, with semitone rubs opened up.
+TEST(ScoreParser, VoicesChordSymbols) {
+    const musicgen::Score score = musicgen::parse_score(
+        "instrument keys low=e4\npattern p bars=1\n  keys: G7:2 Fmaj7:2\nend\nplay p\n");
+    const auto& events = score.patterns[0].lanes[0].events;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].pitches, (std::vector<int>{65, 67, 71, 74}));  // f4 g4 b4 d5
+    EXPECT_EQ(events[1].pitches, (std::vector<int>{53, 64, 69, 72}));  // f3 e4 a4 c5
 }
 
 }  // namespace

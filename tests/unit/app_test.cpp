@@ -111,10 +111,30 @@ TEST_F(Loop, DrawsOnlyWhenSomethingChangedAndNeverInsideAnUpdate) {
     };
     RunTo(1000);
     EXPECT_FALSE(drawnInside);
-    EXPECT_EQ(vp.Presents(), 64u);  // one frame per tick
+    EXPECT_EQ(vp.Presents(), 65u);  // the first frame at once, then one per tick
     t.SetEnabled(false);
     RunTo(2000);
-    EXPECT_EQ(vp.Presents(), 64u);  // nothing changed: no frames
+    EXPECT_EQ(vp.Presents(), 65u);  // nothing changed: no frames
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Loop, FramesArePacedToTheMinimumInterval) {
+    app.SetMinFrameInterval(tk::kTimerResolutionUs);
+    // Two 64 Hz timers at different phases: one frame per 15.625 ms, not two.
+    tk::Timer a(app.Timers(), "a", 4, true);
+    RunTo(7);
+    tk::Timer b(app.Timers(), "b", 5, true);
+    auto* r = new tk::Rect(&form);
+    a.OnTimer = [&] { r->SetX(r->X() + 1); };
+    b.OnTimer = [&] { r->SetY(r->Y() + 1); };
+    RunTo(1007);
+    EXPECT_EQ(a.FireCount(), 64u);
+    EXPECT_EQ(b.FireCount(), 64u);
+    EXPECT_LE(vp.Presents(), 66u);
+    EXPECT_GE(vp.Presents(), 63u);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // musicgen: renders a Munchfall score file to a 44.1 kHz stereo WAV.
 //
-//   musicgen SCORE OUT.wav [--from SECONDS] [--seconds N] [--quiet]
+//   musicgen SCORE OUT.wav [--from SECONDS] [--seconds N] [--solo A,B] [--notes] [--quiet]
 //
 // --from/--seconds write only an excerpt (the whole song is still rendered, so levels match).
+// --solo keeps only the named instruments, at the gain the full mix would give them, to check
+// the balance. --notes prints the arranged timeline (seconds, instrument, MIDI pitch, length).
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -17,7 +20,8 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: musicgen SCORE OUT.wav [--from SECONDS] [--seconds N] [--quiet]\n";
+    std::cerr << "usage: musicgen SCORE OUT.wav [--from SECONDS] [--seconds N] [--solo A,B] "
+                 "[--notes] [--quiet]\n";
     return 2;
 }
 
@@ -28,12 +32,17 @@ int main(int argc, char** argv) {
     const std::string score_path = argv[1];
     const std::string wav_path = argv[2];
     double from = 0.0, seconds = -1.0;
-    bool quiet = false;
+    bool quiet = false, dump = false;
+    std::string solo;
     for (int i = 3; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--from") && i + 1 < argc)
             from = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc)
             seconds = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--solo") && i + 1 < argc)
+            solo = argv[++i];
+        else if (!std::strcmp(argv[i], "--notes"))
+            dump = true;
         else if (!std::strcmp(argv[i], "--quiet"))
             quiet = true;
         else
@@ -51,8 +60,25 @@ int main(int argc, char** argv) {
     try {
         const musicgen::Score score = musicgen::parse_score(text.str(), score_path);
         const auto notes = musicgen::arrange(score);
+        if (dump) {
+            for (const auto& n : notes)
+                std::printf("%9.4f %-8s %3d %7.4f %.2f\n", n.start,
+                            score.instruments[n.instrument].name.c_str(), n.pitch, n.length,
+                            n.velocity);
+        }
         musicgen::RenderStats stats;
-        const auto audio = musicgen::render(score, notes, &stats);
+        auto audio = musicgen::render(score, notes, &stats);
+        if (!solo.empty()) {
+            // Re-render the chosen instruments alone, scaled by the full mix's normalising gain.
+            std::vector<musicgen::Note> kept;
+            const std::string list = "," + solo + ",";
+            for (const auto& n : notes)
+                if (list.find("," + score.instruments[n.instrument].name + ",") !=
+                    std::string::npos)
+                    kept.push_back(n);
+            const double mix_gain = std::pow(10.0, score.peak_db / 20.0) / stats.raw_peak;
+            audio = musicgen::render(score, kept, &stats, mix_gain);
+        }
         const size_t first = size_t(std::max(0.0, from) * musicgen::kSampleRate);
         const size_t count = seconds < 0 ? audio.frames() : size_t(seconds * musicgen::kSampleRate);
         if (!musicgen::write_wav(wav_path, audio, first, count)) {

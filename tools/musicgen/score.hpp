@@ -265,6 +265,13 @@ class Parser {
         return v;
     }
 
+    int whole_in(std::string_view s, std::string_view what, int lo, int hi) const {
+        double v = number_in(s, what, lo, hi);
+        if (v != std::floor(v))
+            fail(std::string(what) + " must be a whole number, got " + std::string(s));
+        return static_cast<int>(v);
+    }
+
     // Splits "key=value" words; anything else is an error.
     std::vector<std::pair<std::string, std::string>> settings(const std::vector<std::string>& w,
                                                               size_t from) const {
@@ -478,7 +485,7 @@ class Parser {
         p.name = w[1];
         for (auto& [k, v] : settings(w, 2)) {
             if (k == "bars")
-                p.bars = static_cast<int>(number_in(v, k, 1, 256));
+                p.bars = whole_in(v, k, 1, 256);
             else
                 fail("unknown pattern setting '" + k + "'");
         }
@@ -594,6 +601,20 @@ class Parser {
         }
         std::sort(notes.begin(), notes.end());
         notes.erase(std::unique(notes.begin(), notes.end()), notes.end());
+        // A semitone rub inside the octave (Fmaj7 as e f a c) sounds muddy: drop its upper tone an
+        // octave, which gives the open voicing a pianist would play (f e a c).
+        for (size_t pass = 0; pass < notes.size(); ++pass) {
+            bool moved = false;
+            for (size_t k = 0; k + 1 < notes.size(); ++k) {
+                if (notes[k + 1] - notes[k] == 1) {
+                    notes[k + 1] -= 12;
+                    moved = true;
+                    break;
+                }
+            }
+            if (!moved) break;
+            std::sort(notes.begin(), notes.end());
+        }
         return notes;
     }
 
@@ -601,7 +622,7 @@ class Parser {
     double parse_duration(const std::string& s, const std::string& word) const {
         size_t i = 0;
         while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
-        int n = i ? std::stoi(s.substr(0, i)) : 0;
+        int n = (i > 0 && i <= 2) ? std::stoi(s.substr(0, i)) : 0;
         if (n != 1 && n != 2 && n != 4 && n != 8 && n != 16 && n != 32)
             fail("bad length in '" + word + "': use :1 :2 :4 :8 :16 :32, optionally . or t");
         double beats = 4.0 / n;
@@ -659,15 +680,14 @@ class Parser {
         for (size_t i = 1; i < w.size(); ++i) {
             const std::string& t = w[i];
             if (t[0] == '*') {
-                s.repeat = static_cast<int>(number_in(t.substr(1), "repeat", 1, 64));
+                s.repeat = whole_in(t.substr(1), "repeat", 1, 64);
                 continue;
             }
             size_t k = t.find_first_of("+-");
             Part part;
             std::string name = t.substr(0, k);
             if (k != std::string::npos)
-                part.transpose =
-                    static_cast<int>(number_in(t.substr(k + (t[k] == '+')), "transpose", -24, 24));
+                part.transpose = whole_in(t.substr(k + (t[k] == '+')), "transpose", -24, 24);
             part.pattern = score_.find_pattern(name);
             if (part.pattern < 0) fail("unknown pattern '" + name + "'");
             s.parts.push_back(part);

@@ -191,23 +191,26 @@ void render_tone(const Instrument& ins, const Note& note, double vel, Rng& rng, 
     const double gain = ins.volume * vel / std::sqrt(double(n_osc));
     const bool filtered = ins.cutoff < 17999.0 || ins.filter_env > 0.0;
     const double base_hz = midi_hz(note.pitch);
-    double vib_phase = 0.0;
+    double hz = base_hz;
+    double index = ins.fm_index;
 
     for (size_t s = s0; s < n_end; ++s) {
         const double n = double(s - s0);
         const double t = n / kSr;
         const double e = env.at(n);
         if (env.done()) break;
-        double hz = base_hz;
-        if (ins.vib_depth > 0.0) {
-            double ramp = std::clamp((t - ins.vib_delay) / 0.3, 0.0, 1.0);
-            hz *= std::pow(2.0, ins.vib_depth * ramp * std::sin(2.0 * kPi * vib_phase) / 12.0);
-            vib_phase += ins.vib_rate / kSr;
-        }
-        const double index = ins.fm_index * std::exp(-t / ins.fm_decay);
-        if (filtered && (s - s0) % 16 == 0) {
-            double fc = ins.cutoff + ins.filter_env * std::exp(-t / ins.filter_decay);
-            for (int i = 0; i < n_osc; ++i) osc[i].filter.set(fc, ins.resonance);
+        // Slow modulations (vibrato, filter sweep, FM index) update every 16 samples.
+        if ((s - s0) % 16 == 0) {
+            if (ins.vib_depth > 0.0) {
+                double ramp = std::clamp((t - ins.vib_delay) / 0.3, 0.0, 1.0);
+                double vib = std::sin(2.0 * kPi * ins.vib_rate * t);
+                hz = base_hz * std::pow(2.0, ins.vib_depth * ramp * vib / 12.0);
+            }
+            if (ins.wave == Wave::Fm) index = ins.fm_index * std::exp(-t / ins.fm_decay);
+            if (filtered) {
+                double fc = ins.cutoff + ins.filter_env * std::exp(-t / ins.filter_decay);
+                for (int i = 0; i < n_osc; ++i) osc[i].filter.set(fc, ins.resonance);
+            }
         }
         double l = 0.0, r = 0.0, mono = 0.0;
         for (int i = 0; i < n_osc; ++i) {
@@ -441,7 +444,8 @@ void dc_block(std::vector<float>& x) {
 
 }  // namespace
 
-StereoBuffer render(const Score& score, const std::vector<Note>& notes, RenderStats* stats) {
+StereoBuffer render(const Score& score, const std::vector<Note>& notes, RenderStats* stats,
+                    double fixed_gain) {
     const size_t frames = size_t(std::ceil(score.total_seconds() * kSr));
     Bus bus(frames);
     Rng rng(0x4D756E6368u);  // any fixed seed: same score, same samples
@@ -475,7 +479,8 @@ StereoBuffer render(const Score& score, const std::vector<Note>& notes, RenderSt
     double peak = 0.0;
     for (size_t i = 0; i < frames; ++i)
         peak = std::max({peak, double(std::abs(bus.left[i])), double(std::abs(bus.right[i]))});
-    const double gain = peak > 0.0 ? std::pow(10.0, score.peak_db / 20.0) / peak : 1.0;
+    double gain = peak > 0.0 ? std::pow(10.0, score.peak_db / 20.0) / peak : 1.0;
+    if (fixed_gain > 0.0) gain = fixed_gain;
     double sum = 0.0;
     for (size_t i = 0; i < frames; ++i) {
         bus.left[i] = float(bus.left[i] * gain);
@@ -484,7 +489,7 @@ StereoBuffer render(const Score& score, const std::vector<Note>& notes, RenderSt
     }
     if (stats) {
         stats->raw_peak = peak;
-        stats->peak_db = peak > 0.0 ? score.peak_db : -INFINITY;
+        stats->peak_db = peak > 0.0 ? 20.0 * std::log10(peak * gain) : -INFINITY;
         stats->rms_db = 10.0 * std::log10(std::max(1e-20, sum / (2.0 * double(frames))));
         stats->notes = notes.size();
     }

@@ -245,8 +245,8 @@ Image carrot() {
 
 Image carrotPair() {
     Sprite sp(N, N);
-    carrotAt(sp, {10, 10}, {25, 29}, 4.4f);
-    carrotAt(sp, {22, 10}, {7, 29}, 4.4f);
+    carrotAt(sp, {11.5f, 13}, {23, 29}, 4.4f);
+    carrotAt(sp, {20.5f, 13}, {9, 29}, 4.4f);
     return sp.done();
 }
 
@@ -292,9 +292,9 @@ Image steak() {
 // Glazed ham with its bone and a pink cut face.
 Image ham() {
     Sprite sp(N, N);
-    sp.paint(sp.s.capsule({21, 9}, {26, 4}, 2.0f), M("bone"));
-    boneEnd(sp, {27, 3.5f}, {0.7f, -0.7f}, 2.2f);
-    sp.paint(sp.s.capsule({21, 9}, {26, 4}, 2.0f) - sp.s.circle(27, 3.5f, 2.1f), M("bone"),
+    sp.paint(sp.s.capsule({21, 9}, {25, 5}, 2.0f), M("bone"));
+    boneEnd(sp, {26, 4.5f}, {0.7f, -0.7f}, 2.2f);
+    sp.paint(sp.s.capsule({21, 9}, {25, 5}, 2.0f) - sp.s.circle(26, 4.5f, 2.1f), M("bone"),
              flat(false));
     Mask body = sp.s.ellipseRot(14, 18, 12.5f, 9.5f, -40) | sp.s.circle(19, 12, 4.5f);
     sp.paint(body, M("ham_glaze"), sphere(12, 12, 14, 12));

@@ -128,12 +128,12 @@ void drawHead(Layer& L, int kind) {
 
 void drawTorso(Layer& L, int girth) {
     float g = static_cast<float>(girth - 1);
-    L.paint(L.s.capsule({44, -46}, {46, -32}, 10), M("skin"));
+    L.paint(L.s.capsule({44, -40}, {46, -30}, 10), M("skin"));
     // Hips hidden behind the trousers: they keep the torso joined to the legs
     // however high the walk bob lifts it.
     Mask hips = L.s.roundRect(27, -6, 69, 26, 6);
     Mask chest = L.s.ellipse(46, -17, 23, 21);
-    float bx = 47 + 2.8f * g, by = -1.0f * g, brx = 19 + 4.5f * g, bry = 20 + 2.4f * g;
+    float bx = 47 + 2.6f * g, by = -1.0f * g, brx = 19 + 4.3f * g, bry = 20 + 2.4f * g;
     Mask belly = L.s.ellipse(bx, by, brx, bry);
     L.paint(hips | chest | belly, M("skin"), L.ball(36, -22, 40, 44));
     // Paler belly front and a navel.

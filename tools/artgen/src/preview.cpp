@@ -76,7 +76,7 @@ void gameText(Image& dst, Text& text, const std::string& s, int x, int y, int si
 
 // Pictures at the size the game shows them.
 Image pictureBoard(const Pictures& game, const Pictures& embed, Text& text) {
-    Image board(2000, 1320, hex("#50607a"));
+    Image board(2000, 1700, hex("#50607a"));
     int x = 20, y = 20;
     auto row = [&](int h) { x = 20, y += h; };
     auto show = [&](const Image& img, int w, int h, bool smooth, const std::string& name) {
@@ -119,6 +119,10 @@ Image pictureBoard(const Pictures& game, const Pictures& embed, Text& text) {
                      88, 112 + 35 * i, 25, hex("#000000"));
         show(shown, 473, 577, false, "parchment.png");
     }
+    // The whole backdrop at its own size, to see the join between the places.
+    row(610);
+    if (const Image* p = find(embed, "backdrop.png"))
+        show(*p, 1000, 300, false, "backdrop.png (whole)");
     return board;
 }
 

@@ -1,0 +1,231 @@
+// Checks the generated pictures the way the game uses them: every file present
+// at its size, the orc's mouth where food is caught, frames that stack into one
+// body, and clean transparent backgrounds.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<Rgba> px;
+    bool ok() const { return w > 0; }
+    Rgba at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+    // Pixel in 192-px frame coordinates, whatever the file's native size.
+    Rgba frame(int x, int y) const { return at(x * w / 192, y * h / 192); }
+};
+
+Picture load(const std::string& path) {
+    Picture p;
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) return p;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    p.w = c->w, p.h = c->h;
+    for (int y = 0; y < c->h; ++y) {
+        auto* row = static_cast<const uint8_t*>(c->pixels) + y * c->pitch;
+        for (int x = 0; x < c->w; ++x)
+            p.px.push_back({row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]});
+    }
+    SDL_FreeSurface(c);
+    return p;
+}
+
+const std::string kGame = MUNCHFALL_GAME_DIR;
+const std::string kEmbed = MUNCHFALL_EMBED_DIR;
+
+Picture game(const std::string& rel) {
+    return load(kGame + "/" + rel);
+}
+
+const char* kFood[] = {"Apple1",      "Apple2",      "Apple3",      "Banana1", "Banana2", "Banana3",
+                       "WaterMelon1", "WaterMelon2", "WaterMelon3", "Carrot1", "Carrot2", "Meat1",
+                       "Meat2",       "Meat3",       "NoEat1",      "NoEat2"};
+const char* kBonuses[] = {"Time", "Clock", "FruitsToTime", "Speed", "Magnet", "Sponge"};
+const char* kSides[] = {"OrcRight", "OrcLeft"};
+
+std::vector<std::string> orcParts() {
+    std::vector<std::string> parts;
+    for (int i = 1; i <= 3; ++i)
+        for (const char* p : {"Head", "Foot", "HandRight", "HandLeft"})
+            parts.push_back(p + std::to_string(i));
+    for (int i = 1; i <= 5; ++i) parts.push_back("Torso" + std::to_string(i));
+    return parts;
+}
+
+// Squares (food, bonuses, orc frames) are given size 0: any square is fine.
+struct Expected {
+    std::string path;
+    int w, h;
+};
+
+std::vector<Expected> catalogue() {
+    std::vector<Expected> all;
+    for (const char* b : {"NewGame", "Records", "Exit"})
+        for (const char* v : {"1", "2"})
+            all.push_back({kGame + "/GUI/" + b + v + ".png", 200, 100});
+    for (const char* f : {"Flag", "Flag1"}) all.push_back({kGame + "/GUI/" + f + ".png", 185, 52});
+    for (const char* f : {"ArrowR", "ArrowRC"})
+        all.push_back({kGame + "/GUI/" + f + ".png", 100, 50});
+    for (const char* f : kFood) all.push_back({kGame + "/Food/" + f + ".png", 0, 0});
+    for (const char* f : kBonuses) all.push_back({kGame + "/Bonuses/" + f + ".png", 0, 0});
+    for (const char* side : kSides)
+        for (const auto& part : orcParts())
+            all.push_back({kGame + "/" + side + "/" + part + ".png", 0, 0});
+    all.push_back({kEmbed + "/backdrop.png", 1000, 300});
+    all.push_back({kEmbed + "/woods.png", 124, 157});
+    all.push_back({kEmbed + "/arrow.png", 100, 50});
+    all.push_back({kEmbed + "/parchment.png", 176, 270});
+    for (const char* g : {"slow", "invert", "speed", "magnet", "sponge"})
+        all.push_back({kEmbed + "/gauge_" + g + ".png", 52, 185});
+    return all;
+}
+
+TEST(Art, EveryPictureExistsAtItsSize) {
+    for (const auto& e : catalogue()) {
+        Picture p = load(e.path);
+        ASSERT_TRUE(p.ok()) << e.path << ": " << IMG_GetError();
+        if (e.w == 0) {
+            EXPECT_EQ(p.w, p.h) << e.path << " should be square";
+            EXPECT_GE(p.w, 32) << e.path;
+        } else {
+            EXPECT_EQ(p.w, e.w) << e.path;
+            EXPECT_EQ(p.h, e.h) << e.path;
+        }
+    }
+}
+
+// Items and frames are drawn over the scene: their background must be clear,
+// and there must be something drawn on them.
+TEST(Art, SpritesHaveTransparentBackgrounds) {
+    std::vector<std::string> sprites;
+    for (const char* f : kFood) sprites.push_back(std::string("Food/") + f + ".png");
+    for (const char* f : kBonuses) sprites.push_back(std::string("Bonuses/") + f + ".png");
+    for (const char* side : kSides)
+        for (const auto& part : orcParts())
+            sprites.push_back(std::string(side) + "/" + part + ".png");
+    for (const auto& rel : sprites) {
+        Picture p = game(rel);
+        ASSERT_TRUE(p.ok()) << rel;
+        int border = 0, drawn = 0;
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) {
+                bool edge = x == 0 || y == 0 || x == p.w - 1 || y == p.h - 1;
+                if (edge && p.at(x, y).a != 0) ++border;
+                if (p.at(x, y).a == 255) ++drawn;
+            }
+        EXPECT_EQ(border, 0) << rel << ": opaque pixels on the border";
+        EXPECT_GT(drawn, p.w * p.h / 20) << rel << ": almost empty";
+    }
+}
+
+// Dark red of the open mouth's inside.
+bool mouthColour(Rgba c) {
+    return c.a == 255 && c.r >= 60 && c.r <= 150 && c.r > 2 * c.g && c.r > c.b + 25;
+}
+
+TEST(Art, OpenMouthSitsInTheCatchArea) {
+    struct Case {
+        const char* side;
+        int x0, x1;  // catch area columns, 192-px frame coordinates
+    };
+    for (const Case& c : {Case{"OrcRight", 102, 147}, Case{"OrcLeft", 45, 100}})
+        for (const char* head : {"Head2", "Head3"}) {
+            std::string rel = std::string(c.side) + "/" + head + ".png";
+            Picture p = game(rel);
+            ASSERT_TRUE(p.ok()) << rel;
+            int inside = 0, outside = 0;
+            for (int y = 0; y < 192; ++y)
+                for (int x = 0; x < 192; ++x)
+                    if (mouthColour(p.frame(x, y))) {
+                        if (x >= c.x0 && x <= c.x1 && y >= 58 && y <= 97)
+                            ++inside;
+                        else
+                            ++outside;
+                    }
+            EXPECT_GT(inside, 200) << rel << ": no open mouth in the catch area";
+            EXPECT_EQ(outside, 0) << rel << ": mouth spills out of the catch area";
+        }
+}
+
+// Stacks the five frames as the game does and checks the body has no gaps from
+// the head down to the trousers, for every walk frame (and so every bob) and
+// girth, and that the soles stand on the ground row.
+TEST(Art, RigFramesJoinIntoOneBody) {
+    for (const char* side : kSides) {
+        bool right = std::string(side) == "OrcRight";
+        for (int walk = 1; walk <= 3; ++walk)
+            for (int girth = 1; girth <= 5; ++girth) {
+                const int b = 2 * walk, X = 200, Y = 300;
+                const int w = 600, h = 600;
+                std::vector<uint8_t> alpha(w * h, 0);
+                auto put = [&](const std::string& part, int dx, int dy) {
+                    Picture p = game(std::string(side) + "/" + part + ".png");
+                    ASSERT_TRUE(p.ok()) << side << "/" << part;
+                    for (int y = 0; y < 192; ++y)
+                        for (int x = 0; x < 192; ++x)
+                            if (p.frame(x, y).a) alpha[(Y + dy + y) * w + X + dx + x] = 1;
+                };
+                std::string n = std::to_string(walk);
+                put(right ? "HandRight" + n : "HandLeft" + n, right ? 65 : 10, -110 - b);
+                put("Torso" + std::to_string(girth), 0, -102 - b);
+                put("Head1", 0, -177 - b);
+                put("Foot" + n, 0, 0);
+                put(right ? "HandLeft" + n : "HandRight" + n, right ? -11 : -65, -110 - b);
+                int gaps = 0;
+                for (int y = Y - 150; y <= Y + 50; ++y) gaps += !alpha[y * w + X + 96];
+                EXPECT_EQ(gaps, 0) << side << " walk " << walk << " girth " << girth;
+                int lowest = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        if (alpha[y * w + x]) lowest = y;
+                EXPECT_GE(lowest - Y, 168) << side << " walk " << walk << ": soles too high";
+                EXPECT_LE(lowest - Y, 177) << side << " walk " << walk << ": soles too low";
+            }
+    }
+}
+
+// The high-score list is printed on the parchment: that area must be plain.
+TEST(Art, ParchmentListAreaIsPlain) {
+    Picture p = load(kEmbed + "/parchment.png");
+    ASSERT_TRUE(p.ok());
+    Rgba ref = p.at(90, 130);
+    int busy = 0;
+    for (int y = 52; y <= 221; ++y)
+        for (int x = 33; x <= 149; ++x) {
+            Rgba c = p.at(x, y);
+            if (c.a != 255 || std::abs(c.r - ref.r) > 24 || std::abs(c.g - ref.g) > 24 ||
+                std::abs(c.b - ref.b) > 24)
+                ++busy;
+        }
+    EXPECT_EQ(busy, 0);
+}
+
+// The highlighted variant must look different from the normal one.
+TEST(Art, HighlightedVariantsDiffer) {
+    for (auto [a, b] : {std::pair{"NewGame1", "NewGame2"},
+                        {"Records1", "Records2"},
+                        {"Exit1", "Exit2"},
+                        {"ArrowR", "ArrowRC"}}) {
+        Picture p = game(std::string("GUI/") + a + ".png"),
+                q = game(std::string("GUI/") + b + ".png");
+        ASSERT_TRUE(p.ok() && q.ok()) << a;
+        ASSERT_EQ(p.px.size(), q.px.size()) << a;
+        size_t differ = 0;
+        for (size_t i = 0; i < p.px.size(); ++i)
+            differ += p.px[i].r != q.px[i].r || p.px[i].g != q.px[i].g || p.px[i].b != q.px[i].b ||
+                      p.px[i].a != q.px[i].a;
+        EXPECT_GT(differ, p.px.size() / 5) << a << " vs " << b;
+    }
+}
+
+}  // namespace

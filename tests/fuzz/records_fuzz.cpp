@@ -1,0 +1,28 @@
+// libFuzzer target: the high-score file as the game reads it at start-up, and the list built
+// from it. Any crash or sanitizer report here is a bug.
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+
+#include "TestGame.h"
+#include "round/HighScores.h"
+#include "toolkit/Error.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static TempGameFolder* dir = new TempGameFolder("fuzz");
+    static TestGame* game = new TestGame(dir->Path());
+    {
+        std::ofstream out(dir->File("Records.dat"), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    game->st().RecordsLoad = Recs{};
+    game->form().ListBox1->Clear();
+    try {
+        LoadRecords(*game->game);
+        BuildList(*game->game, size ? static_cast<std::int32_t>(data[0] % 12) : 0);
+    } catch (const tk::Error&) {
+        // A file the game cannot use is reported, never a crash.
+    }
+    return 0;
+}

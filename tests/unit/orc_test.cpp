@@ -1,0 +1,585 @@
+// The orc: walking, jumping, location 2 inertia, the body rig, the walk cycle and chewing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "TestGame.h"
+#include "orc/Movement.h"
+#include "orc/Rig.h"
+
+namespace {
+
+using tk::Key;
+
+// A started game in a round (Pause = 0), its ticks called by hand.
+class OrcTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        t.Start();
+        s().Pause = 0;
+    }
+    GameState& s() { return t.st(); }
+    TForm1& f() { return t.form(); }
+    Game& g() { return *t.game; }
+    void Tick(int n = 1) {
+        for (int i = 0; i < n; ++i) MoveTimerTimer(g());
+    }
+    void Press(Key k) { t.app->Keys().Press(k); }
+    void Release(Key k) { t.app->Keys().Release(k); }
+    void Anchor(float x, float y) { f().FootIm->SetPosition(x, y); }
+    float X() { return f().FootIm->X(); }
+    float Y() { return f().FootIm->Y(); }
+    std::vector<std::string> RigOrder() {
+        std::vector<std::string> v;
+        for (const tk::Control* c : f().ORC1->Children()) v.push_back(c->name);
+        return v;
+    }
+    // Which frame of part p, facing fc, image im shows (0 if none of 1..10).
+    int FrameOf(const tk::Image* im, int p, int fc) {
+        for (int k = 1; k <= 10; ++k)
+            if (!s().OrcImg[p][fc][k].Empty() && im->Picture() == s().OrcImg[p][fc][k]) return k;
+        return 0;
+    }
+
+    TempGameFolder dir;
+    TestGame t{dir.Path()};
+};
+
+// ---- Walking -------------------------------------------------------------------------------
+
+struct BoundCase {
+    float from;
+    Key key;
+    double buff4;  // -1: no speed buff
+    float to;
+};
+
+TEST_F(OrcTest, StepsStayStrictlyInsideMinus50To660) {
+    const BoundCase cases[] = {
+        {655, Key::D, -1, 655},   // 660 is excluded
+        {654, Key::D, -1, 659},   //
+        {655, Key::A, -1, 650},   // the other way still works
+        {-45, Key::A, -1, -45},   // -50 is excluded
+        {-44, Key::A, -1, -49},   //
+        {-45, Key::D, -1, -40},   //
+        {645, Key::D, 0.0, 655},  // speed buff: two steps
+        {650, Key::D, 3.0, 655},  // second step of a double step refused at the edge
+        {-40, Key::A, 3.0, -45},  //
+    };
+    for (const BoundCase& c : cases) {
+        Anchor(c.from, 414);
+        s().Buff4 = c.buff4;
+        Press(c.key);
+        Tick();
+        Release(c.key);
+        EXPECT_EQ(X(), c.to) << "from " << c.from << " key " << tk::KeyName(c.key) << " buff "
+                             << c.buff4;
+    }
+}
+
+TEST_F(OrcTest, AtTheEdgeTheFacingStillTurns) {
+    Anchor(655, 414);
+    WalkLeftPreset(g());
+    Press(Key::D);
+    Tick();
+    EXPECT_EQ(X(), 655.0f);
+    EXPECT_EQ(s().RightLeftLast, 1);
+    EXPECT_EQ(s().RightLeftMove, 1);
+}
+
+TEST_F(OrcTest, PressingATurnsAndStepsInTheSameTick) {
+    for (double buff4 : {-1.0, 5.0}) {
+        Anchor(300, 414);
+        WalkRightPreset(g());
+        s().Buff4 = buff4;
+        Press(Key::A);
+        Tick();
+        Release(Key::A);
+        EXPECT_EQ(X(), buff4 >= 0 ? 290.0f : 295.0f);
+        EXPECT_EQ(s().RightLeftLast, 2);
+        EXPECT_EQ(RigOrder().back(), "LeftIm");
+        EXPECT_EQ(RigOrder().front(), "RightIm");
+    }
+}
+
+TEST_F(OrcTest, NeitherOrBothKeysStandStillKeepingFacingAndMouth) {
+    Anchor(300, 414);
+    Press(Key::A);
+    Tick(2);
+    const TRect mouth = s().Mounth;
+    EXPECT_EQ(s().RightLeftMove, 2);
+    Press(Key::D);  // both held
+    Tick();
+    EXPECT_EQ(X(), 290.0f);
+    EXPECT_EQ(s().RightLeftMove, 0);
+    EXPECT_EQ(s().RightLeftLast, 2);
+    EXPECT_EQ(s().Mounth, mouth);
+    Release(Key::A);
+    Release(Key::D);  // neither
+    Tick(3);
+    EXPECT_EQ(X(), 290.0f);
+    EXPECT_EQ(s().RightLeftMove, 0);
+    EXPECT_EQ(s().RightLeftLast, 2);
+    EXPECT_EQ(s().Mounth, mouth);
+}
+
+TEST_F(OrcTest, KeysDoNothingInTheMenu) {
+    s().Pause = 1;
+    Anchor(300, 414);
+    for (Key k : {Key::A, Key::D, Key::Space}) {
+        Press(k);
+        Tick(3);
+        Release(k);
+        Tick();
+    }
+    EXPECT_EQ(X(), 300.0f);
+    EXPECT_EQ(Y(), 414.0f);
+    EXPECT_EQ(s().Jump, 0);
+    EXPECT_EQ(s().RightLeftLast, 1);
+    EXPECT_EQ(s().Mounth, TRect{});  // all zero until the orc first walks or jumps
+}
+
+// ---- The mouth -----------------------------------------------------------------------------
+
+TEST_F(OrcTest, MouthComesFromTheHeadOfThePreviousTickRoundedHalfToEven) {
+    struct Case {
+        float hx, hy;
+        Key key;
+        TRect mouth;
+    };
+    const Case cases[] = {
+        {100.5f, 52.5f, Key::D, {202, 110, 247, 149}},  // halves go down to even
+        {101.5f, 53.5f, Key::D, {204, 112, 249, 151}},  // and up to even
+        {100.5f, 52.5f, Key::A, {145, 110, 200, 149}},  // facing left: 55 wide, not 45
+        {-0.5f, 1.4f, Key::A, {45, 59, 100, 98}},
+    };
+    for (const Case& c : cases) {
+        Anchor(300, 414);
+        f().HeadIm->SetPosition(c.hx, c.hy);
+        Press(c.key);
+        Tick();
+        Release(c.key);
+        EXPECT_EQ(s().Mounth, c.mouth) << c.hx << ", " << c.hy;
+    }
+}
+
+TEST_F(OrcTest, MouthLagsTheAnchorByOneTickAndFollowsTheBob) {
+    Anchor(300, 414);
+    s().Anim_i = 3;
+    Tick();  // stands: the head goes to (300, 414 - 177 - 6)
+    Press(Key::D);
+    Tick();
+    EXPECT_EQ(X(), 305.0f);
+    EXPECT_EQ(s().Mounth, (TRect{402, 289, 447, 328}));  // from the head at 300
+    s().Anim_i = 1;
+    Tick();
+    EXPECT_EQ(s().Mounth, (TRect{407, 289, 452, 328}));  // head of the last tick: 305, bob 6
+    Tick();
+    EXPECT_EQ(s().Mounth, (TRect{412, 293, 457, 332}));  // now bob 2
+}
+
+// ---- Presets and the rig's drawing order ---------------------------------------------------
+
+TEST_F(OrcTest, PresetsSetHandsAndDrawingOrder) {
+    EXPECT_EQ(RigOrder(),
+              (std::vector<std::string>{"LeftIm", "ChestIm", "RightIm", "HeadIm", "FootIm"}));
+    WalkLeftPreset(g());
+    EXPECT_EQ((std::vector<int>{s().RightLeftMove, s().RightLeftLast, s().X_LeftH, s().X_RightH}),
+              (std::vector<int>{2, 2, -10, 65}));
+    EXPECT_EQ(RigOrder(),
+              (std::vector<std::string>{"RightIm", "ChestIm", "HeadIm", "FootIm", "LeftIm"}));
+    WalkRightPreset(g());
+    EXPECT_EQ((std::vector<int>{s().RightLeftMove, s().RightLeftLast, s().X_LeftH, s().X_RightH}),
+              (std::vector<int>{1, 1, -65, 11}));
+    EXPECT_EQ(RigOrder(),
+              (std::vector<std::string>{"LeftIm", "ChestIm", "HeadIm", "FootIm", "RightIm"}));
+}
+
+// ---- Jumping -------------------------------------------------------------------------------
+
+TEST_F(OrcTest, OneTickTapTakesOffAt3Point7) {
+    Anchor(300, 414);
+    Press(Key::Space);
+    Release(Key::Space);  // pressed and released between two polls: seen once
+    Tick();
+    EXPECT_EQ(s().Jump, 2);
+    // Take-off tick: up by 3.7 twice, then gravity.
+    EXPECT_FLOAT_EQ(Y(), 414.0f - 7.4f);
+    EXPECT_NEAR(s().SpeedY, 3.3, 1e-12);
+}
+
+struct ChargeCase {
+    double fatty;
+    int holdTicks;
+    double takeOff;   // SpeedY at take-off
+    double rise;      // highest point above 414
+    int landingTick;  // counting the take-off tick as the first
+};
+
+TEST_F(OrcTest, ChargeCapsAtGirthAndSetsHeightAndFlightTime) {
+    const ChargeCase cases[] = {
+        {1.0, 1, 3.7, 0, 0},        {1.0, 14, 12.8, 0, 0},    {1.0, 15, 13.5, 248.1, 70},
+        {1.0, 40, 13.5, 248.1, 70}, {5.0, 9, 9.3, 122.1, 49}, {5.0, 30, 9.3, 122.1, 49},
+    };
+    for (const ChargeCase& c : cases) {
+        Anchor(300, 414);
+        s().Fatty = c.fatty;
+        Press(Key::Space);
+        Tick(c.holdTicks);
+        EXPECT_EQ(s().Jump, 1);
+        EXPECT_NEAR(s().SpeedY, c.takeOff, 1e-9) << "girth " << c.fatty << " ticks " << c.holdTicks;
+        Release(Key::Space);
+        float top = 414;
+        int ticks = 0;
+        while (s().Jump != 0 && ticks < 1000) {
+            Tick();
+            ++ticks;
+            top = std::min(top, Y());
+        }
+        EXPECT_EQ(Y(), 414.0f);  // a landing that overshoots snaps back to the ground
+        if (c.landingTick == 0) continue;
+        EXPECT_NEAR(414.0f - top, c.rise, 0.05) << "girth " << c.fatty;
+        EXPECT_EQ(ticks, c.landingTick) << "girth " << c.fatty;
+    }
+}
+
+TEST_F(OrcTest, ChargingOrcWalksAndTakesTwoStepsOnTakeOff) {
+    Anchor(300, 414);
+    Press(Key::D);
+    Press(Key::Space);
+    Tick(3);
+    EXPECT_EQ(X(), 315.0f);
+    EXPECT_EQ(s().Jump, 1);
+    Release(Key::Space);
+    Tick();  // walk step, then the flight's step
+    EXPECT_EQ(X(), 325.0f);
+    EXPECT_EQ(s().Jump, 2);
+}
+
+TEST_F(OrcTest, KeysAreIgnoredInTheAir) {
+    struct Case {
+        Key atTakeOff;  // Key::Count: standing
+        Key inAir;
+        float dxPerTick;
+        int facing;
+    };
+    const Case cases[] = {
+        {Key::D, Key::A, 5, 1},
+        {Key::A, Key::D, -5, 2},
+        {Key::Count, Key::D, 0, 1},
+        {Key::Count, Key::A, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Anchor(300, 414);
+        WalkRightPreset(g());
+        s().RightLeftMove = 0;
+        if (c.atTakeOff != Key::Count) Press(c.atTakeOff);
+        Press(Key::Space);
+        Tick(5);
+        Release(Key::Space);
+        Tick();  // take-off
+        if (c.atTakeOff != Key::Count) Release(c.atTakeOff);
+        Press(c.inAir);
+        const float x0 = X();
+        Tick(10);
+        EXPECT_EQ(s().Jump, 2);
+        EXPECT_EQ(X(), x0 + 10 * c.dxPerTick) << tk::KeyName(c.inAir);
+        EXPECT_EQ(s().RightLeftLast, c.facing);
+        Release(c.inAir);
+        while (s().Jump != 0) Tick();
+    }
+}
+
+TEST_F(OrcTest, FlightGoesOnInTheMenuAndAKeptChargeTakesOffInTheNextRound) {
+    // A jump under way when the round ends finishes.
+    Anchor(102, 300);
+    s().Jump = 2;
+    s().SpeedY = 2.0;
+    s().Pause = 1;
+    Tick();
+    EXPECT_FLOAT_EQ(Y(), 298.0f);
+    while (s().Jump != 0) Tick();
+    EXPECT_EQ(Y(), 414.0f);
+    // A charge held into the menu stays a charge; released, it waits for the round.
+    s().Pause = 0;
+    Press(Key::Space);
+    Tick(4);
+    s().Pause = 1;
+    Release(Key::Space);
+    Tick(5);
+    EXPECT_EQ(s().Jump, 1);
+    EXPECT_EQ(Y(), 414.0f);
+    s().Pause = 0;
+    Tick();
+    EXPECT_EQ(s().Jump, 2);
+    EXPECT_FLOAT_EQ(Y(), static_cast<float>(414.0 - 2 * (3.0 + 4 * 0.7)));
+}
+
+// ---- Location 2 inertia --------------------------------------------------------------------
+
+class InertiaTest : public OrcTest {
+  protected:
+    void SetUp() override {
+        OrcTest::SetUp();
+        s().Location = 2;
+        s().SpeedR = 1.0;  // round start
+        s().SpeedL = 1.0;
+        Anchor(100, 414);
+    }
+    void RoundTick(int n = 1) {
+        for (int i = 0; i < n; ++i) Location2Inertia(g());
+    }
+    // Walk right at full drive: the drives settle at about 8.1 and -0.1.
+    void FullDriveRight() {
+        WalkRightPreset(g());
+        RoundTick(200);
+    }
+};
+
+TEST_F(InertiaTest, DoesNothingInLocation1) {
+    s().Location = 1;
+    for (int move : {0, 1, 2}) {
+        s().RightLeftMove = move;
+        RoundTick(10);
+    }
+    EXPECT_EQ(s().SpeedR, 1.0);
+    EXPECT_EQ(s().SpeedL, 1.0);
+    EXPECT_EQ(s().Speed, 5.0);
+    EXPECT_EQ(X(), 100.0f);
+}
+
+TEST_F(InertiaTest, DrivesTopOutNear8Point1AndRestNearMinus0Point1) {
+    FullDriveRight();
+    EXPECT_NEAR(s().SpeedR, 8.1, 1e-9);
+    EXPECT_NEAR(s().SpeedL, -0.1, 1e-9);
+    EXPECT_NEAR(s().Speed, 8.2, 1e-9);
+    EXPECT_EQ(X(), 100.0f);  // walking steps belong to the movement tick
+    s().Fatty = 2.0;
+    RoundTick();
+    EXPECT_NEAR(s().Speed, 4.1, 1e-9);
+}
+
+TEST_F(InertiaTest, ReleasingDAtFullDriveSlidesAbout80RoundTicks) {
+    FullDriveRight();
+    Press(Key::D);
+    Tick();  // a walking step sets the mouth
+    Release(Key::D);
+    Tick();  // stands: RightLeftMove 0
+    const TRect mouth = s().Mounth;
+    const float x0 = X();
+    int sliding = 0;
+    for (int i = 0; i < 200; ++i) {
+        const float before = X();
+        RoundTick();
+        if (X() != before) ++sliding;
+        EXPECT_GE(X(), before);
+    }
+    EXPECT_GE(sliding, 79);
+    EXPECT_LE(sliding, 82);
+    EXPECT_NEAR(X() - x0, 332.1, 0.5);  // 8.1 + 8.0 + ... + 0.1
+    EXPECT_EQ(s().Mounth, mouth);       // the mouth stays where the key was let go
+    EXPECT_NEAR(s().SpeedR, -0.1, 1e-9);
+    EXPECT_NEAR(s().SpeedL, -0.1, 1e-9);
+}
+
+TEST_F(InertiaTest, ReversingSkidsWhileAlreadyFacingTheNewWay) {
+    FullDriveRight();
+    Anchor(200, 414);
+    Press(Key::A);
+    std::vector<float> xs;
+    for (int i = 0; i < 100; ++i) {
+        RoundTick();
+        Tick();
+        EXPECT_EQ(s().RightLeftLast, 2);
+        xs.push_back(X());
+    }
+    // The first step still uses the Speed of the last round tick, 8.2 px to the left; then the
+    // orc slides on to the right until the drives cross, and walks left.
+    EXPECT_FLOAT_EQ(xs[0], 200.0f - 8.2f);
+
+    const auto turn = std::max_element(xs.begin(), xs.end()) - xs.begin();
+    EXPECT_GE(turn, 38);
+    EXPECT_LE(turn, 42);
+    for (std::size_t i = 1; i < static_cast<std::size_t>(turn); ++i) EXPECT_GT(xs[i], xs[i - 1]);
+    for (std::size_t i = turn + 2; i < xs.size(); ++i) EXPECT_LT(xs[i], xs[i - 1]);
+    EXPECT_NEAR(s().SpeedL, 8.1, 1e-9);
+    EXPECT_NEAR(s().SpeedR, -0.1, 1e-9);
+}
+
+TEST_F(InertiaTest, CoastingIsFrozenInTheAirNeverDoubledAndBounded) {
+    s().SpeedR = 5.0;
+    s().SpeedL = 1.0;
+    s().RightLeftMove = 0;
+    s().Jump = 2;
+    s().Buff4 = 5.0;
+    RoundTick(3);
+    EXPECT_EQ(s().SpeedR, 5.0);
+    EXPECT_EQ(s().SpeedL, 1.0);
+    EXPECT_EQ(X(), 112.0f);  // 4 px per round tick, once
+    // Facing left, the same drives still move the orc right.
+    WalkLeftPreset(g());
+    s().RightLeftMove = 0;
+    RoundTick();
+    EXPECT_EQ(X(), 116.0f);
+    Anchor(657, 414);
+    RoundTick();
+    EXPECT_EQ(X(), 657.0f);
+}
+
+TEST_F(InertiaTest, AWalkingJumpKeepsItsTakeOffSpeed) {
+    WalkRightPreset(g());
+    RoundTick(10);
+    const double speed = s().Speed;
+    s().Jump = 2;
+    RoundTick(10);
+    EXPECT_EQ(s().Speed, speed);
+    EXPECT_NEAR(s().SpeedR, 2.0, 1e-9);
+}
+
+// ---- The body ------------------------------------------------------------------------------
+
+TEST_F(OrcTest, BodyIsPlacedAroundTheAnchorWithTheBob) {
+    struct Case {
+        bool faceLeft;
+        float leftHandX, rightHandX;
+    };
+    for (const Case& c : {Case{false, 365, 289}, Case{true, 310, 235}}) {
+        if (c.faceLeft)
+            WalkLeftPreset(g());
+        else
+            WalkRightPreset(g());
+        s().RightLeftMove = 0;
+        Anchor(300, 414);
+        s().Anim_i = 3;
+        UpdateBody(g());
+        EXPECT_EQ(f().HeadIm->X(), 300.0f);
+        EXPECT_EQ(f().HeadIm->Y(), 231.0f);
+        EXPECT_EQ(f().ChestIm->X(), 300.0f);
+        EXPECT_EQ(f().ChestIm->Y(), 306.0f);
+        EXPECT_EQ(f().LeftIm->X(), c.leftHandX);
+        EXPECT_EQ(f().LeftIm->Y(), 298.0f);
+        EXPECT_EQ(f().RightIm->X(), c.rightHandX);
+        EXPECT_EQ(f().RightIm->Y(), 298.0f);
+        EXPECT_EQ(f().FootIm->X(), 300.0f);  // the feet do not bob
+        EXPECT_EQ(f().FootIm->Y(), 414.0f);
+    }
+}
+
+TEST_F(OrcTest, PoseShowsTheFramesOfFacingAndWalkCycle) {
+    struct Case {
+        int move, last, animI;
+        int facing, frame;
+    };
+    const Case cases[] = {
+        {0, 2, 3, 2, 2},  // standing left: frame 2 whatever the cycle
+        {0, 1, 1, 1, 2},  //
+        {1, 1, 3, 1, 3},  // walking right
+        {2, 2, 1, 2, 1},  // walking left
+        {1, 1, 0, 1, 2},  // no walk-cycle tick yet: the standing frame
+    };
+    for (const Case& c : cases) {
+        s().RightLeftMove = c.move;
+        s().RightLeftLast = c.last;
+        s().Anim_i = c.animI;
+        UpdateBody(g());
+        EXPECT_EQ(FrameOf(f().HeadIm, 1, c.facing), 1);
+        EXPECT_EQ(FrameOf(f().FootIm, 3, c.facing), c.frame) << c.move << c.last << c.animI;
+        EXPECT_EQ(FrameOf(f().LeftIm, 4, c.facing), c.frame) << c.move << c.last << c.animI;
+        EXPECT_EQ(FrameOf(f().RightIm, 5, c.facing), c.frame) << c.move << c.last << c.animI;
+    }
+}
+
+TEST_F(OrcTest, TorsoFollowsTheIntegerPartOfTheGirth) {
+    const std::pair<double, int> cases[] = {{1.0, 1}, {1.5, 1}, {2.0, 2},
+                                            {3.5, 3}, {4.5, 4}, {5.0, 5}};
+    for (int facing : {1, 2}) {
+        s().RightLeftLast = facing;
+        for (auto [fatty, frame] : cases) {
+            s().Fatty = fatty;
+            UpdateBody(g());
+            EXPECT_EQ(FrameOf(f().ChestIm, 2, facing), frame) << fatty;
+        }
+    }
+}
+
+TEST_F(OrcTest, WalkCyclePingPongsOverThreeFrames) {
+    ASSERT_EQ(s().Anim_i, 0);
+    std::vector<int> seen;
+    for (int i = 0; i < 9; ++i) {
+        AnimTimerTimer(g());
+        seen.push_back(s().Anim_i);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 2, 1, 2, 3, 2, 1}));
+}
+
+// Head frames after each step of a script: 'T' a chewing tick, 'C' a catch.
+TEST_F(OrcTest, ChewingRunsTwoThreeTwoThenBackToOne) {
+    struct Case {
+        const char* script;
+        std::vector<int> heads;
+    };
+    const Case cases[] = {
+        {"TCTTTT", {1, 2, 3, 2, 1, 1}},                  // a catch from rest
+        {"TCCTTTT", {1, 2, 2, 3, 2, 1, 1}},              // two catches before one tick: one chew
+        {"TCTCTTT", {1, 2, 3, 3, 2, 1, 1}},              // the second catch does not restart it
+        {"TCTTTCTTTT", {1, 2, 3, 2, 1, 1, 2, 3, 2, 1}},  // caught in the gap after a chew
+    };
+    for (const Case& c : cases) {
+        s().Eating = false;
+        std::vector<int> heads;
+        for (const char* p = c.script; *p; ++p) {
+            if (*p == 'C') s().Eating = true;  // what a catch does to the chewing
+            if (*p == 'T') AmAmTimerTimer(g());
+            UpdateBody(g());
+            heads.push_back(FrameOf(f().HeadIm, 1, 1));
+        }
+        EXPECT_EQ(heads, c.heads) << c.script;
+        EXPECT_FALSE(s().Eating) << c.script;
+    }
+}
+
+TEST_F(OrcTest, ACatchBeforeTheFirstChewingTickShowsTheFirstChewingFrame) {
+    ASSERT_EQ(s().ORCEAT, 0);  // no chewing tick yet: no head picture has that number
+    s().Eating = true;
+    UpdateBody(g());
+    EXPECT_EQ(FrameOf(f().HeadIm, 1, 1), 2);
+}
+
+// ---- On the game's own clock ---------------------------------------------------------------
+
+TEST(OrcClock, WalksOneStepPerMovementTickAndCyclesItsFeet) {
+    TempGameFolder dir;
+    TestGame t(dir.Path());
+    t.Start();
+    t.st().Pause = 0;
+    t.KeyDown(10, Key::D);
+    t.KeyUp(1010, Key::D);
+    std::vector<int> feet;
+    // Sampled half-way between walk-cycle ticks, after a movement tick has shown the frame.
+    for (int ms = 150; ms <= 950; ms += 100) {
+        t.RunUntil(ms);
+        for (int k = 1; k <= 3; ++k)
+            if (t.form().FootIm->Picture() == t.st().OrcImg[3][1][k]) feet.push_back(k);
+    }
+    t.RunUntil(1100);
+    // The movement tick comes 64 times a second: ticks 1..64 of the first second saw D.
+    EXPECT_EQ(t.form().FootIm->X(), 102.0f + 64 * 5.0f);
+    EXPECT_EQ(t.st().RightLeftMove, 0);
+    EXPECT_EQ(feet, (std::vector<int>{1, 2, 3, 2, 1, 2, 3, 2, 1}));
+}
+
+TEST(OrcClock, ATapBetweenTwoPollsJumps) {
+    TempGameFolder dir;
+    TestGame t(dir.Path());
+    t.Start();
+    t.st().Pause = 0;
+    t.KeyDown(20, Key::Space);  // polls at 15.625 and 31.25 ms
+    t.KeyUp(22, Key::Space);
+    t.RunUntil(32);
+    EXPECT_EQ(t.st().Jump, 2);
+    EXPECT_FLOAT_EQ(t.form().FootIm->Y(), 414.0f - 7.4f);
+}
+
+}  // namespace
