@@ -261,15 +261,15 @@ TEST_F(RoundTest, GirthAndWalkingSpeed) {
         {"rubbish", 1, 3.0, 16, 3.0, 3.0},
         {"bonus", 1, 3.0, 53, 3.0, 3.0},
     };
-    NoWaves();
-    s().Mounth = kWideMouth;
+    // Eaten directly: in location 2 the round tick's inertia step sets the speed itself.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         s().Location = c.location;
         s().Fatty = c.fatty;
         s().Speed = c.location == 1 ? 6.0 - c.fatty : 5.0;
         AddItem(c.types, 300, 100, 1, 0);
-        Ticks(1);
+        EatFruit(g(), s().MuchFruits);
+        EXPECT_EQ(s().MuchFruits, 0);
         EXPECT_EQ(s().Fatty, c.wantFatty);
         EXPECT_EQ(s().Speed, c.wantSpeed);
     }
