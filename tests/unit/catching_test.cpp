@@ -1,0 +1,305 @@
+// Catching: the touch test, the catch square, and what eating does to score, time, combo,
+// girth and the tag of the catch.
+#include "items/Catching.h"
+
+#include <gtest/gtest.h>
+
+#include "round/Tags.h"
+#include "round_fixture.h"
+
+namespace {
+
+TEST(Result, EdgesCornersGapsAndEmptyRectangles) {
+    struct Case {
+        const char* name;
+        TRect r1, r2;
+        bool touch;
+    };
+    const TRect m{100, 100, 120, 120};
+    const Case cases[] = {
+        {"overlap", m, {110, 110, 130, 130}, true},
+        {"inside", m, {105, 105, 110, 110}, true},
+        {"around", m, {90, 90, 130, 130}, true},
+        {"right edge shared", m, {120, 100, 140, 120}, true},
+        {"one pixel right", m, {121, 100, 141, 120}, false},
+        {"left edge shared", m, {80, 105, 100, 125}, true},
+        {"one pixel left", m, {79, 105, 99, 125}, false},
+        {"bottom edge shared", m, {100, 120, 120, 140}, true},
+        {"one pixel below", m, {100, 121, 120, 141}, false},
+        {"top edge shared", m, {95, 80, 115, 100}, true},
+        {"one pixel above", m, {95, 79, 115, 99}, false},
+        {"corner shared", m, {120, 120, 140, 140}, true},
+        {"corner, gap in x only", m, {121, 120, 141, 140}, false},
+        {"corner, gap in y only", m, {120, 121, 140, 141}, false},
+        {"corner shared, top left", m, {80, 80, 100, 100}, true},
+        // An empty first rectangle still takes part in the union: all zero means the point (0, 0).
+        {"zero, second holds (0,0) inside", {}, {-5, -5, 5, 5}, true},
+        {"zero, (0,0) on the second's edge", {}, {0, -5, 10, 5}, true},
+        {"zero, (0,0) at the second's corner", {}, {-10, -10, 0, 0}, true},
+        {"zero, second away from (0,0)", {}, {1, 1, 11, 11}, false},
+        {"both zero", {}, {}, false},
+        {"inverted first", {10, 10, 0, 0}, {0, 0, 20, 20}, false},
+        // An empty second rectangle is left out of the union and adds its own width and height:
+        // zero width far away still counts, a negative one never does.
+        {"zero-width second far away", m, {500, 500, 500, 510}, true},
+        {"inverted second", m, {110, 110, 100, 130}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Result(c.r1, c.r2), c.touch) << c.name;
+}
+
+TEST_F(RoundTest, TheCatchSquareRoundsTheCentreHalfToEven) {
+    struct Case {
+        float x, y, size;
+        TRect want;
+    };
+    const Case cases[] = {
+        {10.5f, 20.0f, 64, {32, 42, 52, 62}},         // centre 42.5 -> 42, 52
+        {11.5f, 21.0f, 64, {34, 43, 54, 63}},         // 43.5 -> 44, 53
+        {100.25f, 99.75f, 79, {130, 129, 150, 149}},  // 139.75 -> 140, 139.25 -> 139
+        {200.0f, -100.0f, 80, {230, -70, 250, -50}},  // a bonus: still 20 x 20
+    };
+    NoWaves();
+    for (const Case& c : cases) {
+        AddItem(3, c.x, c.y, 0, 0, c.size);
+        s().Mounth = c.want;
+        EXPECT_TRUE(CatchTest(g(), s().MuchFruits));
+        EXPECT_EQ(s().Fruit, c.want) << c.x << ", " << c.y;
+        s().Mounth = TRect{c.want.Right + 1, c.want.Top, c.want.Right + 30, c.want.Bottom};
+        EXPECT_FALSE(CatchTest(g(), s().MuchFruits));
+    }
+}
+
+TEST_F(RoundTest, ThreeMeatCatchesInARow) {
+    NoWaves();
+    AddItem(12, 100, 100, 1, 0);
+    AddItem(13, 200, 100, 1, 0);
+    AddItem(14, 300, 100, 1, 0);
+    s().Mounth = kWideMouth;
+    Ticks(1);
+    EXPECT_EQ(s().MuchFruits, 0);
+    EXPECT_TRUE(f().FRUITS2->Children().empty());
+    EXPECT_EQ(s().Scoree, 2 + 4 + 6);
+    EXPECT_EQ(s().Row, 2);
+    EXPECT_EQ(s().LastEated, 5);
+    EXPECT_TRUE(s().Eating);
+    EXPECT_EQ(f().Score->Text(), "Счет : 12 Очков");
+    EXPECT_EQ(s().Fatty, 2.5);
+    EXPECT_EQ(s().Speed, 3.5);
+    ASSERT_EQ(s().MuchLables, 3);
+    const char* texts[] = {"+2", "+4 КОМБО X2!", "+6 КОМБО X3!"};
+    const float sizes[] = {25, 28, 31};
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(texts[k - 1]);
+        const Lables& t = Tag(k);
+        EXPECT_EQ(t.Text->Text(), texts[k - 1]);
+        EXPECT_EQ(t.Text->Font().size, sizes[k - 1]);
+        EXPECT_EQ(t.Text->Font().family, "Comic Sans MS");
+        EXPECT_TRUE(t.Text->Font().bold);
+        // Red, and already updated once in the tick of the catch.
+        EXPECT_GE(t.R, 200);
+        EXPECT_LE(t.R, 254);
+        EXPECT_LE(t.G, 99);
+        EXPECT_LE(t.B, 99);
+        EXPECT_EQ(t.Text->FontColor(),
+                  (tk::Color{static_cast<std::uint8_t>(t.R), static_cast<std::uint8_t>(t.G),
+                             static_cast<std::uint8_t>(t.B), 252}));
+    }
+}
+
+TEST_F(RoundTest, ACatchDrawsTagSpeedAngleAndColourInThatOrder) {
+    NoWaves();
+    AddItem(2, 150, 250, 0, 0);
+    s().Mounth = kWideMouth;
+    s().LastEated = 0;
+    s().Row = 0;
+    s().Rng.SetState(0);
+    Ticks(1);
+    ASSERT_EQ(s().MuchLables, 1);
+    // From state 0: speed 1, angle 11, then green R 86, G 211, B 27.
+    const Lables& t = Tag(1);
+    EXPECT_DOUBLE_EQ(t.Speed, 1 - 0.005);
+    EXPECT_EQ(t.Angle, 11);
+    EXPECT_EQ(t.R, 86);
+    EXPECT_EQ(t.G, 211);
+    EXPECT_EQ(t.B, 27);
+    EXPECT_EQ(t.Text->Text(), "+1");  // the first catch since start-up
+    EXPECT_EQ(t.Text->Font().size, 25);
+    EXPECT_EQ(s().Scoree, 1);
+}
+
+// Bonuses and rubbish carry category 0, which no food has: they break a running combo.
+TEST_F(RoundTest, TheComboFollowsTheFoodCategory) {
+    struct Case {
+        const char* name;
+        int lastEated, row;
+        std::vector<int> types;
+        std::vector<std::string> texts;  // "" for a tag styled elsewhere (bonus)
+        int row_after, lastEated_after, score;
+    };
+    const Case cases[] = {
+        {"apple after apple", 0, 0, {1, 3}, {"+1", "+2 КОМБО X2!"}, 1, 1, 3},
+        {"banana after apple", 0, 0, {1, 4}, {"+1", "+1"}, 0, 2, 2},
+        {"carrot after carrot",
+         0,
+         0,
+         {10, 11, 10},
+         {"+1", "+2 КОМБО X2!", "+3 КОМБО X3!"},
+         2,
+         4,
+         6},
+        {"a bonus breaks it", 0, 0, {12, 54, 12}, {"+2", "", "+2"}, 0, 5, 4},
+        {"rubbish breaks it", 0, 0, {12, 15, 12}, {"+2", "-10 секунд!", "+2"}, 0, 5, 4},
+        {"after rubbish and a bonus", 0, 0, {16, 51, 7}, {"-10 секунд!", "", "+1"}, 0, 3, 1},
+        {"ending on rubbish", 5, 3, {15}, {"-10 секунд!"}, 0, 0, 0},
+        {"carried over from the last round", 5, 1, {13}, {"+6 КОМБО X3!"}, 2, 5, 6},
+    };
+    NoWaves();
+    s().Mounth = kWideMouth;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s().LastEated = c.lastEated;
+        s().Row = c.row;
+        s().Scoree = 0;
+        s().gameTime = 100;
+        s().Buff3 = -1.0;
+        for (int ty : c.types) AddItem(ty, 300, 100, 1, 0);
+        Ticks(1);
+        ASSERT_EQ(s().MuchLables, static_cast<int>(c.types.size()));
+        for (std::size_t k = 0; k < c.texts.size(); ++k) {
+            if (c.texts[k].empty()) continue;
+            EXPECT_EQ(Tag(static_cast<int>(k) + 1).Text->Text(), c.texts[k]);
+        }
+        EXPECT_EQ(s().Row, c.row_after);
+        EXPECT_EQ(s().LastEated, c.lastEated_after);
+        EXPECT_EQ(s().Scoree, c.score);
+        while (s().MuchLables > 0) RemoveTag(g(), 1);
+    }
+}
+
+TEST_F(RoundTest, PointsBecomeSecondsUnderTheBuff) {
+    struct Case {
+        const char* name;
+        double buff3;
+        int types, row;
+        int wantTime, wantScore;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"plant, buff running", 5.0, 1, 0, 101, 0, "+1"},
+        {"plant, buff at exactly 0", 0.0, 1, 0, 101, 0, "+1"},
+        {"plant, buff off", -0.1, 1, 0, 100, 1, "+1"},
+        {"meat in a combo, buff running", 9.9, 12, 1, 104, 0, "+4 КОМБО X2!"},
+        {"meat in a combo, buff off", -1.0, 12, 1, 100, 4, "+4 КОМБО X2!"},
+    };
+    NoWaves();
+    s().Mounth = kWideMouth;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s().Buff3 = c.buff3;
+        s().gameTime = 100;
+        s().Scoree = 0;
+        s().LastEated = c.row > 0 ? (c.types <= 11 ? 1 : 5) : 0;
+        s().Row = c.row - 1;
+        f().Score->SetText("stale");
+        AddItem(c.types, 300, 100, 1, 0);
+        Ticks(1);
+        EXPECT_EQ(s().gameTime, c.wantTime);
+        EXPECT_EQ(s().Scoree, c.wantScore);
+        EXPECT_EQ(Tag(s().MuchLables).Text->Text(), c.text);
+        EXPECT_EQ(f().Score->Text(), "Счет : " + std::to_string(c.wantScore) + " Очков");
+    }
+}
+
+TEST_F(RoundTest, RubbishCostsTenSecondsAndTheClockStopsAtZero) {
+    struct Case {
+        int types, time;
+        double buff3;
+        int want;
+    };
+    const Case cases[] = {
+        {15, 7, -1.0, 0}, {16, 10, -1.0, 0}, {15, 11, -1.0, 1}, {16, 30, 5.0, 20},  // buff or not
+    };
+    NoWaves();
+    s().Mounth = kWideMouth;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        s().gameTime = c.time;
+        s().Buff3 = c.buff3;
+        s().Scoree = 5;
+        AddItem(c.types, 300, 100, 1, 0);
+        Ticks(1);
+        EXPECT_EQ(s().gameTime, c.want);
+        EXPECT_EQ(s().Scoree, 5);
+        EXPECT_EQ(s().Fatty, 1.0);
+        const Lables& t = Tag(s().MuchLables);
+        EXPECT_EQ(t.Text->Text(), "-10 секунд!");
+        EXPECT_EQ(t.Text->Font().size, 25);
+        EXPECT_TRUE(t.Text->Font().bold);
+        EXPECT_EQ(t.Text->Font().family, "Comic Sans MS");
+        EXPECT_EQ((std::vector<double>{t.R, t.G, t.B}), (std::vector<double>{150, 150, 150}));
+        EXPECT_EQ(t.Text->FontColor(), (tk::Color{150, 150, 150, 252}));
+    }
+}
+
+TEST_F(RoundTest, GirthAndWalkingSpeed) {
+    struct Case {
+        const char* name;
+        int location;
+        double fatty;
+        int types;
+        double wantFatty, wantSpeed;
+    };
+    const Case cases[] = {
+        {"meat", 1, 1.0, 12, 1.5, 4.5},
+        {"meat to the limit", 1, 4.5, 14, 5.0, 1.0},
+        {"meat at the limit", 1, 5.0, 13, 5.0, 1.0},
+        {"plant at 1.5", 1, 1.5, 2, 1.5, 4.5},
+        {"plant at 2.0", 1, 2.0, 5, 1.0, 5.0},
+        {"plant at 5.0", 1, 5.0, 11, 4.0, 2.0},
+        {"meat in location 2", 2, 1.0, 12, 1.5, 5.0},
+        {"plant in location 2", 2, 3.0, 8, 2.0, 5.0},
+        {"rubbish", 1, 3.0, 16, 3.0, 3.0},
+        {"bonus", 1, 3.0, 53, 3.0, 3.0},
+    };
+    // Eaten directly: in location 2 the round tick's inertia step sets the speed itself.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s().Location = c.location;
+        s().Fatty = c.fatty;
+        s().Speed = c.location == 1 ? 6.0 - c.fatty : 5.0;
+        AddItem(c.types, 300, 100, 1, 0);
+        EatFruit(g(), s().MuchFruits);
+        EXPECT_EQ(s().MuchFruits, 0);
+        EXPECT_EQ(s().Fatty, c.wantFatty);
+        EXPECT_EQ(s().Speed, c.wantSpeed);
+    }
+}
+
+TEST_F(RoundTest, EightMeatCatchesMakeTheOrcAsFatAsItGets) {
+    NoWaves();
+    s().Mounth = kWideMouth;
+    for (int k = 1; k <= 9; ++k) {
+        AddItem(12 + k % 3, 300, 100, 1, 0);
+        Ticks(1);
+        EXPECT_EQ(s().Fatty, std::min(1.0 + 0.5 * k, 5.0)) << k;
+        EXPECT_EQ(s().Speed + s().Fatty, 6.0) << k;
+    }
+}
+
+TEST_F(RoundTest, LyingAndRisingItemsCanBeCaught) {
+    NoWaves();
+    Fruits& lying = AddItem(3, 100, 520, 0, 0);
+    lying.Fade->SetEnabled(true);
+    lying.Fade->SetProgress(40.0f);
+    AddItem(50, 400, 300, -6, 3, 80);
+    s().Mounth = TRect{0, 500, 800, 600};  // over the lying one only
+    Ticks(1);
+    EXPECT_EQ(s().MuchFruits, 1);
+    EXPECT_EQ(Item(1).types, 50);
+    s().Mounth = TRect{400, 300, 500, 400};
+    Ticks(1);
+    EXPECT_EQ(s().MuchFruits, 0);
+    EXPECT_EQ(s().MuchLables, 2);
+}
+
+}  // namespace

@@ -1,0 +1,360 @@
+// The round tick: waves, the draws of new items, flight, landing, fading and removal.
+#include <gtest/gtest.h>
+
+#include "round_fixture.h"
+
+namespace {
+
+// Timer1 asks for 5 ms and ticks at the timer resolution.
+constexpr double kTickMs = 15.625;
+
+void ExpectListShape(const GameState& s) {
+    EXPECT_EQ(s.FallingItems.size(), static_cast<std::size_t>(s.MuchFruits) + 1);
+    EXPECT_EQ(s.FallingItems[0].ImageL, nullptr);
+}
+
+TEST(RoundTick, TheFirstWaveComesOnThe60thTickAndMovesInThatTick) {
+    TempGameFolder dir;
+    TestGame t(dir.Path());
+    t.Start();
+    t.Click(1000, 660, 58);  // New Game
+    t.RunUntil(1000 + 59 * kTickMs);
+    ASSERT_EQ(t.form().Timer1->FireCount(), 59u);
+    EXPECT_EQ(t.st().MuchFruits, 0);
+    EXPECT_EQ(t.st().FallingCurrent, 5);
+    t.RunUntil(1000 + 60 * kTickMs);
+    ASSERT_EQ(t.form().Timer1->FireCount(), 60u);
+    EXPECT_EQ(t.st().MuchFruits, 2);
+    EXPECT_EQ(t.st().FallingCurrent, 300);
+    ExpectListShape(t.st());
+    // The first item falls straight with speed 2 and has moved once already.
+    EXPECT_EQ(t.st().FallingItems[1].ImageL->Y(), -98.0f);
+    t.RunUntil(1000 + 119 * kTickMs);
+    EXPECT_EQ(t.st().MuchFruits, 2);
+    t.RunUntil(1000 + 120 * kTickMs);
+    EXPECT_EQ(t.st().MuchFruits, 4);
+}
+
+// What an item looks like right after the tick that made it.
+struct Expect {
+    int size, types;
+    double speed;
+    int rightLeft;
+    float x, y, rotation;
+};
+
+void ExpectItem(const GameState& s, int slot, const Expect& e) {
+    SCOPED_TRACE("slot " + std::to_string(slot));
+    const Fruits& it = s.FallingItems[static_cast<std::size_t>(slot)];
+    EXPECT_EQ(it.ImageL->Width(), static_cast<float>(e.size));
+    EXPECT_EQ(it.ImageL->Height(), static_cast<float>(e.size));
+    EXPECT_EQ(it.types, e.types);
+    EXPECT_DOUBLE_EQ(it.Speed, e.speed);
+    EXPECT_EQ(it.RightLeft, e.rightLeft);
+    EXPECT_EQ(it.ImageL->X(), e.x);
+    EXPECT_EQ(it.ImageL->Y(), e.y);
+    EXPECT_EQ(it.ImageL->RotationAngle(), e.rotation);
+    EXPECT_TRUE(it.ImageL->Picture() == s.FruitBMPs[static_cast<std::size_t>(e.types)]);
+    EXPECT_FALSE(it.ImageL->Smooth());
+    EXPECT_TRUE(it.ImageL->Visible());
+    EXPECT_EQ(it.ImageL->Parent()->name, "FRUITS2");
+    ASSERT_NE(it.Fade, nullptr);
+    EXPECT_EQ(it.ImageL->Fade(), it.Fade);
+    EXPECT_FALSE(it.Fade->Enabled());
+    EXPECT_EQ(it.Fade->Progress(), 0.01f);
+}
+
+// The draws come from the generator at its launch state, after the round start's draw of
+// BonusChance (10). Values worked out by hand from the generator's rule, in the order size,
+// type, speed, one-in-five, [side, speed], X, [Y], rotation.
+TEST_F(RoundTest, TheDrawsOfTheFirstWavesAndThrownItemsFromBothSides) {
+    ASSERT_EQ(s().BonusChance, 10);
+    ASSERT_EQ(s().Rng.State(), 1u);
+    Ticks(60);
+    ASSERT_EQ(s().MuchFruits, 2);
+    // size 64, meat 14, speed 2, chance 2, X 470, rotation 115: falls to -100 + 2.
+    ExpectItem(s(), 1, {64, 14, 2.0, 0, 470.0f, -98.0f, 115.0f});
+    // size 66, banana 6, chance 1: thrown from the right (side 1, speed -5), X 470 drawn and
+    // dropped, Y 252, rotation 106. One tick: Y by the old speed, speed +0.05, 5 px left.
+    ExpectItem(s(), 2, {66, 6, -4.95, 1, 805.0f, 247.0f, 106.0f});
+    EXPECT_EQ(s().Rng.State(), 1259699184u);
+
+    Ticks(120);
+    ASSERT_EQ(s().MuchFruits, 6);
+    // Third wave: from the left (size 77, banana 5, speed -4, Y 298, rotation 177) and from the
+    // right (size 78, meat 14, speed -3, Y 279, rotation 4).
+    ExpectItem(s(), 5, {77, 5, -3.95, 2, -95.0f, 294.0f, 177.0f});
+    ExpectItem(s(), 6, {78, 14, -2.95, 1, 805.0f, 276.0f, 4.0f});
+    ExpectListShape(s());
+}
+
+TEST_F(RoundTest, AWaveWithABonusDueStartsWithTheBonus) {
+    s().BonusChance = 0;
+    s().FallingCurrent = 1;
+    s().Rng.SetState(0);
+    Ticks(1);
+    ASSERT_EQ(s().MuchFruits, 2);
+    // Bonus from state 0: type 50, BonusChance 10, speed 4, X 142, rotation 98, and it spins
+    // one degree in its first tick. Then food: size 74, banana 6, speed 1, X 298, rotation 30.
+    ExpectItem(s(), 1, {80, 50, 4.0, 0, 142.0f, -96.0f, 99.0f});
+    ExpectItem(s(), 2, {74, 6, 1.0, 0, 298.0f, -99.0f, 30.0f});
+    EXPECT_EQ(s().BonusChance, 10);
+}
+
+TEST_F(RoundTest, TheSpawnCountdown) {
+    struct Case {
+        const char* name;
+        double buff1;
+        int numOfFall;
+        int ticksToWave;
+        int items;
+    };
+    const Case cases[] = {
+        {"no buff", -1.0, 2, 60, 2},
+        {"slow time", 0.0, 2, 300, 2},
+        {"three a wave", -0.1, 3, 60, 3},
+        {"no items", -1.0, 0, 60, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s().FallingCurrent = 300;
+        s().FallingSpeed = 300;
+        s().Buff1 = c.buff1;
+        s().NumOfFall = c.numOfFall;
+        const int before = s().MuchFruits;
+        Ticks(c.ticksToWave - 1);
+        EXPECT_EQ(s().MuchFruits, before);
+        Ticks(1);
+        EXPECT_EQ(s().MuchFruits, before + c.items);
+        EXPECT_EQ(s().FallingCurrent, 300);  // restarted also after a wave of no items
+        ExpectListShape(s());
+    }
+}
+
+TEST_F(RoundTest, FlightByModeBuffAndType) {
+    struct Case {
+        const char* name;
+        int types, rightLeft;
+        double speed;
+        float x, y;
+        bool slow, magnet;
+        float wantX, wantY;
+        double wantSpeed;
+        float wantTurn;
+    };
+    // The orc's anchor is at 300: the magnet pulls towards 360.
+    const Case cases[] = {
+        {"from the left", 5, 2, -4, 400, 100, false, false, 405, 96, -3.95, 0},
+        {"from the left, slow", 5, 2, -4, 400, 100, true, false, 401, 99.2f, -3.99, 0},
+        {"from the right", 5, 1, -4, 400, 100, false, false, 395, 96, -3.95, 0},
+        {"from the right, slow", 5, 1, -4, 400, 100, true, false, 399, 99.2f, -3.99, 0},
+        {"straight", 5, 0, 4, 400, 100, false, false, 400, 104, 4, 0},
+        {"straight, slow", 5, 0, 4, 400, 100, true, false, 400, 101, 4, 0},
+        {"bounced", 5, 3, -7, 400, 100, false, false, 400, 93.05f, -6.95, 0},
+        {"bounced, slow", 5, 3, -7, 400, 100, true, false, 400, 98.2525f, -6.99, 0},
+        {"magnet, left of the orc", 5, 0, 4, 100, 100, false, true, 101, 104, 4, 0},
+        {"magnet, slow", 5, 0, 4, 100, 100, true, true, 100.5f, 101, 4, 0},
+        {"magnet, at the target", 5, 0, 4, 360, 100, false, true, 359, 104, 4, 0},
+        {"magnet, right of the orc", 5, 0, 4, 500, 100, false, true, 499, 104, 4, 0},
+        {"magnet, rising bounce drifts away", 5, 3, -7, 100, 100, false, true, 98.2625f, 93.05f,
+         -6.95, 0},
+        {"magnet leaves thrown items", 5, 1, -4, 400, 100, false, true, 395, 96, -3.95, 0},
+        {"magnet leaves lying items", 5, 0, 0, 100, 520, false, true, 100, 520, 0, 0},
+        {"bonus spins", 52, 0, 3, 400, 100, false, false, 400, 103, 3, 1},
+        {"bonus spins, slow", 55, 0, 4, 400, 100, true, false, 400, 101, 4, 1},
+    };
+    NoWaves();
+    f().FootIm->SetX(300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s().Buff1 = c.slow ? 5.0 : -1.0;
+        s().Buff5 = c.magnet ? 5.0 : -1.0;
+        Fruits& it = AddItem(c.types, c.x, c.y, c.speed, c.rightLeft);
+        const int slot = s().MuchFruits;
+        EXPECT_FALSE(MoveFruit(g(), slot));
+        EXPECT_FLOAT_EQ(it.ImageL->X(), c.wantX);
+        EXPECT_FLOAT_EQ(it.ImageL->Y(), c.wantY);
+        EXPECT_DOUBLE_EQ(it.Speed, c.wantSpeed);
+        EXPECT_EQ(it.ImageL->RotationAngle(), c.wantTurn);
+    }
+}
+
+TEST_F(RoundTest, AnItemLandsLiesAndIsRemovedOnThe97thTick) {
+    NoWaves();
+    Fruits& it = AddItem(3, 200, 510, 5, 0);
+    Ticks(1);
+    EXPECT_EQ(it.ImageL->Y(), 515.0f);  // stopped where it is, no snapping
+    EXPECT_EQ(it.Speed, 0.0);
+    EXPECT_EQ(it.RightLeft, 0);
+    EXPECT_TRUE(it.Fade->Enabled());
+    EXPECT_EQ(it.Fade->Progress(), 0.01f);
+    float last = it.Fade->Progress();
+    for (int k = 1; k <= 96; ++k) {
+        Ticks(1);
+        ASSERT_EQ(s().MuchFruits, 1) << "tick " << k;
+        EXPECT_EQ(it.Fade->Progress(), static_cast<float>(last + last * 0.1));
+        last = it.Fade->Progress();
+    }
+    EXPECT_LT(last, 99.0f);
+    Ticks(1);
+    EXPECT_EQ(s().MuchFruits, 0);
+    ExpectListShape(s());
+    EXPECT_TRUE(f().FRUITS2->Children().empty());
+}
+
+TEST_F(RoundTest, AThrownItemRises100TicksAndLandsFarBeyondTheLeftEdge) {
+    NoWaves();
+    Fruits& it = AddItem(7, 810, 250, -5, 1);
+    int rising = 0, ticks = 0;
+    while (it.RightLeft != 0) {
+        const float y = it.ImageL->Y();
+        Ticks(1);
+        ++ticks;
+        if (it.ImageL->Y() < y) ++rising;
+    }
+    EXPECT_EQ(rising, 100);
+    EXPECT_EQ(ticks, 245);
+    EXPECT_EQ(it.ImageL->X(), -415.0f);
+    EXPECT_EQ(it.ImageL->Y(), 519.5f);
+    Ticks(96);
+    EXPECT_EQ(s().MuchFruits, 1);
+    Ticks(1);
+    EXPECT_EQ(s().MuchFruits, 0);
+}
+
+TEST_F(RoundTest, NeighbouringSlotsRemovedInOneTickAndEveryOtherItemMovesOnce) {
+    NoWaves();
+    AddItem(1, 100, 0, 3, 0);
+    Fruits& lying2 = AddItem(4, 200, 520, 0, 0);
+    Fruits& lying3 = AddItem(7, 300, 530, 0, 0);
+    AddItem(12, 400, 0, 6, 0);
+    for (Fruits* l : {&lying2, &lying3}) {
+        l->Fade->SetEnabled(true);
+        l->Fade->SetProgress(95.0f);  // the next growth passes 99
+    }
+    tk::Image* image1 = Item(1).ImageL;
+    tk::Image* image2 = Item(2).ImageL;
+    Ticks(1);
+    ASSERT_EQ(s().MuchFruits, 2);
+    ExpectListShape(s());
+    EXPECT_EQ(Item(1).ImageL, image1);
+    EXPECT_EQ(Item(1).ImageL->Y(), 3.0f);
+    // The last item moved into slot 2 and was moved once, in slot 2's own image.
+    EXPECT_EQ(Item(2).ImageL, image2);
+    EXPECT_EQ(Item(2).types, 12);
+    EXPECT_EQ(Item(2).ImageL->X(), 400.0f);
+    EXPECT_EQ(Item(2).ImageL->Y(), 6.0f);
+    EXPECT_EQ(Item(2).Fade->Progress(), 0.01f);
+    EXPECT_TRUE(Item(2).Fade->Enabled());  // the flag stayed with the slot
+    EXPECT_EQ(f().FRUITS2->Children(), (std::vector<tk::Control*>{image1, image2}));
+}
+
+TEST_F(RoundTest, RemoveFruitCopiesTheStateDownAndDropsTheLastSlotsControls) {
+    NoWaves();
+    AddItem(1, 10, 20, 1, 0, 64);
+    Fruits& b = AddItem(50, 30, 40, 2.5, 3, 80);
+    Fruits& c = AddItem(16, 50, 60, -3, 2, 70);
+    b.ImageL->SetRotationAngle(33);
+    b.Fade->SetProgress(7.5f);
+    c.ImageL->SetRotationAngle(44);
+    c.Fade->SetProgress(8.5f);
+    c.Fade->SetEnabled(true);
+    tk::Image* images[] = {Item(1).ImageL, Item(2).ImageL};
+    tk::FadeEffect* fades[] = {Item(1).Fade, Item(2).Fade};
+
+    RemoveFruit(g(), 1);
+    ASSERT_EQ(s().MuchFruits, 2);
+    ExpectListShape(s());
+    struct Want {
+        float x, y, size, angle;
+        double speed;
+        int types, rightLeft;
+        float progress;
+    };
+    const Want want[] = {{30, 40, 80, 33, 2.5, 50, 3, 7.5f}, {50, 60, 70, 44, -3, 16, 2, 8.5f}};
+    for (int j = 1; j <= 2; ++j) {
+        SCOPED_TRACE("slot " + std::to_string(j));
+        const Fruits& it = Item(j);
+        const Want& w = want[j - 1];
+        EXPECT_EQ(it.ImageL, images[j - 1]);  // controls stay with their slots
+        EXPECT_EQ(it.Fade, fades[j - 1]);
+        EXPECT_EQ(it.ImageL->X(), w.x);
+        EXPECT_EQ(it.ImageL->Y(), w.y);
+        EXPECT_EQ(it.ImageL->Width(), w.size);
+        EXPECT_EQ(it.ImageL->Height(), w.size);
+        EXPECT_EQ(it.ImageL->RotationAngle(), w.angle);
+        EXPECT_EQ(it.Speed, w.speed);
+        EXPECT_EQ(it.types, w.types);
+        EXPECT_EQ(it.RightLeft, w.rightLeft);
+        EXPECT_EQ(it.Fade->Progress(), w.progress);
+        // The same pixels as the table's picture: a shared handle, never a pixel copy.
+        EXPECT_EQ(it.ImageL->Picture().Data(),
+                  s().FruitBMPs[static_cast<std::size_t>(w.types)].Data());
+        EXPECT_FALSE(it.Fade->Enabled());  // not copied
+    }
+    EXPECT_EQ(f().FRUITS2->Children().size(), 2u);
+
+    // The last slot: nothing to copy.
+    RemoveFruit(g(), 2);
+    EXPECT_EQ(s().MuchFruits, 1);
+    ExpectListShape(s());
+    EXPECT_EQ(Item(1).types, 50);
+    EXPECT_EQ(f().FRUITS2->Children(), (std::vector<tk::Control*>{images[0]}));
+}
+
+TEST_F(RoundTest, UnderTheSpongeItemsBounceExceptRubbish) {
+    NoWaves();
+    s().Buff6 = 5.0;
+    struct Case {
+        const char* name;
+        int types, rightLeft;
+        double speed;
+        int modeAfterLanding;
+        double speedAfterLanding;
+        int modeNextTick;
+    };
+    const Case cases[] = {
+        {"straight food bounces at once", 3, 0, 5, 3, -7, 3},
+        {"a bonus bounces", 54, 0, 5, 3, -7, 3},
+        {"rubbish lies", 15, 0, 5, 0, 0, 0},
+        {"rubbish of the other kind lies", 16, 0, 5, 0, 0, 0},
+        {"a thrown item stops first, bounces next", 8, 2, 5, 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fruits& it = AddItem(c.types, 300, 512, c.speed, c.rightLeft);
+        const int slot = s().MuchFruits;
+        EXPECT_FALSE(MoveFruit(g(), slot));
+        EXPECT_EQ(it.RightLeft, c.modeAfterLanding);
+        EXPECT_EQ(it.Speed, c.speedAfterLanding);
+        EXPECT_EQ(it.Fade->Enabled(), c.modeAfterLanding == 0);
+        EXPECT_FALSE(MoveFruit(g(), slot));
+        EXPECT_EQ(it.RightLeft, c.modeNextTick);
+        RemoveFruit(g(), slot);
+    }
+    // A bounce rises about 486 px above where the item landed.
+    Fruits& it = AddItem(3, 300, 515, 5, 0);
+    MoveFruit(g(), s().MuchFruits);
+    const float landed = it.ImageL->Y();
+    float top = landed;
+    for (int k = 0; k < 400 && it.RightLeft == 3; ++k) {
+        MoveFruit(g(), s().MuchFruits);
+        top = std::min(top, it.ImageL->Y());
+    }
+    EXPECT_NEAR(landed - top, 486.0, 1.0);
+}
+
+TEST_F(RoundTest, TheFirstItemAfterARoundEndReusesSlotOne) {
+    NoWaves();
+    for (int k = 0; k < 3; ++k) AddItem(1, 10, 10, 1, 0);
+    // What the round end does: controls gone, count 0, the list keeps its length.
+    for (int j = 1; j <= 3; ++j) delete Item(j).ImageL;
+    s().MuchFruits = 0;
+    ASSERT_EQ(s().FallingItems.size(), 4u);
+    SpawnFruit(g());
+    EXPECT_EQ(s().MuchFruits, 1);
+    ExpectListShape(s());
+    EXPECT_EQ(f().FRUITS2->Children(), (std::vector<tk::Control*>{Item(1).ImageL}));
+}
+
+}  // namespace
