@@ -17,21 +17,24 @@ TEST(RoundTick, TheFirstWaveComesOnThe60thTickAndMovesInThatTick) {
     TempGameFolder dir;
     TestGame t(dir.Path());
     t.Start();
-    t.Click(1000, 660, 58);  // New Game
-    t.RunUntil(1000 + 59 * kTickMs);
+    // Clicked in mid-second, so the first clock tick (at 2000 ms) comes after the 60th round
+    // tick and has not yet lowered FallingSpeed.
+    const double kStart = 1050;
+    t.Click(kStart, 660, 58);  // New Game
+    t.RunUntil(kStart + 59 * kTickMs);
     ASSERT_EQ(t.form().Timer1->FireCount(), 59u);
     EXPECT_EQ(t.st().MuchFruits, 0);
     EXPECT_EQ(t.st().FallingCurrent, 5);
-    t.RunUntil(1000 + 60 * kTickMs);
+    t.RunUntil(kStart + 60 * kTickMs);
     ASSERT_EQ(t.form().Timer1->FireCount(), 60u);
     EXPECT_EQ(t.st().MuchFruits, 2);
     EXPECT_EQ(t.st().FallingCurrent, 300);
     ExpectListShape(t.st());
     // The first item falls straight with speed 2 and has moved once already.
     EXPECT_EQ(t.st().FallingItems[1].ImageL->Y(), -98.0f);
-    t.RunUntil(1000 + 119 * kTickMs);
+    t.RunUntil(kStart + 119 * kTickMs);
     EXPECT_EQ(t.st().MuchFruits, 2);
-    t.RunUntil(1000 + 120 * kTickMs);
+    t.RunUntil(kStart + 120 * kTickMs);
     EXPECT_EQ(t.st().MuchFruits, 4);
 }
 
