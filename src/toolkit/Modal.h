@@ -26,7 +26,7 @@ struct MessageBoxLayout {
     int textX = 0, textY = 0, lineHeight = 0;
 };
 
-inline constexpr float kMessageFontSize = 18.0f;
+inline constexpr float kMessageFontSize = 16.0f;
 
 // Places the box centred in a window of the given size.
 MessageBoxLayout LayoutMessageBox(const std::string& text, FontLibrary* fonts, int windowW,

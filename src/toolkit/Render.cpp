@@ -392,7 +392,7 @@ MessageBoxLayout LayoutMessageBox(const std::string& text, FontLibrary* fonts, i
         return fonts ? fonts->Measure(s, f)
                      : std::pair<int, int>{static_cast<int>(s.size()) * 9, 24};
     };
-    const int maxText = windowW - 80;
+    const int maxText = windowW - 64;
     // Wrap at spaces only when the line does not fit the window.
     std::string line, word;
     auto flushWord = [&]() {
@@ -417,7 +417,7 @@ MessageBoxLayout LayoutMessageBox(const std::string& text, FontLibrary* fonts, i
     int textW = 0;
     L.lineHeight = measure("Ag").second;
     for (const auto& l : L.lines) textW = std::max(textW, measure(l).first);
-    const int pad = 24;
+    const int pad = 22;
     L.panel.w = std::max(260, textW + 2 * pad);
     L.panel.h = pad + L.lineHeight * static_cast<int>(L.lines.size()) + 16 + 40 + pad;
     L.panel.x = (windowW - L.panel.w) / 2;
