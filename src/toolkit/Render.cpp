@@ -64,25 +64,47 @@ std::unique_ptr<std::uint32_t[]> TransformPixels(const PixelData& src, int w, in
         outW = w;
         outH = h;
     }
-    std::unique_ptr<std::uint32_t[]> out(new std::uint32_t[static_cast<std::size_t>(outW) * outH]);
-    const float kx = static_cast<float>(src.width) / static_cast<float>(w);
-    const float ky = static_cast<float>(src.height) / static_cast<float>(h);
+    const std::size_t n = static_cast<std::size_t>(outW) * outH;
+    std::unique_ptr<std::uint32_t[]> out(new std::uint32_t[n]);
+    std::fill_n(out.get(), n, 0u);
+    const double kx = static_cast<double>(src.width) / w;
+    const double ky = static_cast<double>(src.height) / h;
     const double cx = outW / 2.0, cy = outH / 2.0;
+    // Inverse of a clockwise turn (y points down) about the box centre, stepped along each row:
+    // u = u0 + x * c, v = v0 - x * s, in the unturned w x h picture.
+    const double du = rotated ? c : 1.0, dv = rotated ? -s : 0.0;
     for (int y = 0; y < outH; ++y) {
-        std::uint32_t* row = out.get() + static_cast<std::size_t>(y) * outW;
-        for (int x = 0; x < outW; ++x) {
-            double u = x + 0.5, v = y + 0.5;
-            if (rotated) {
-                // Inverse of a clockwise turn (y points down), about the box centre.
-                double px = u - cx, py = v - cy;
-                u = px * c + py * s + w / 2.0;
-                v = -px * s + py * c + h / 2.0;
-                if (u < 0 || v < 0 || u >= w || v >= h) {
-                    row[x] = 0;
-                    continue;
-                }
+        const double py = y + 0.5 - cy;
+        double u0, v0;  // at x = 0 (pixel centre 0.5)
+        if (rotated) {
+            const double px = 0.5 - cx;
+            u0 = px * c + py * s + w / 2.0;
+            v0 = -px * s + py * c + h / 2.0;
+        } else {
+            u0 = 0.5;
+            v0 = y + 0.5;
+        }
+        // The x range where 0 <= u < w and 0 <= v < h.
+        double lo = 0.0, hi = outW;
+        auto clip = [&](double a0, double d, double limit) {
+            if (std::fabs(d) < 1e-12) {
+                if (a0 < 0.0 || a0 >= limit) hi = lo;  // the whole row is outside
+                return;
             }
-            float fx = static_cast<float>(u) * kx, fy = static_cast<float>(v) * ky;
+            double t0 = (0.0 - a0) / d, t1 = (limit - a0) / d;
+            if (t0 > t1) std::swap(t0, t1);
+            lo = std::max(lo, t0);
+            hi = std::min(hi, t1);
+        };
+        clip(u0, du, w);
+        clip(v0, dv, h);
+        int xa = std::max(0, static_cast<int>(std::floor(lo)) - 1);
+        int xb = std::min(outW, static_cast<int>(std::ceil(hi)) + 1);
+        std::uint32_t* row = out.get() + static_cast<std::size_t>(y) * outW;
+        for (int x = xa; x < xb; ++x) {
+            const double u = u0 + x * du, v = v0 + x * dv;
+            if (u < 0 || v < 0 || u >= w || v >= h) continue;
+            const float fx = static_cast<float>(u * kx), fy = static_cast<float>(v * ky);
             row[x] = smooth ? SampleLinear(src, fx, fy) : SampleNearest(src, fx, fy);
         }
     }
@@ -143,7 +165,7 @@ void BlitSprite(Canvas& c, const Sprite& s, int x, int y, std::uint8_t alpha, co
         int xb = std::min(s.x1[static_cast<std::size_t>(sy)], c.w - x);
         if (xa >= xb) continue;
         const std::uint32_t* src = s.px.data() + static_cast<std::size_t>(sy) * s.w;
-        std::uint32_t* dst = c.px + static_cast<std::size_t>(y + sy) * c.w + x;
+        std::uint32_t* dst = c.px + static_cast<std::size_t>(y + sy) * c.stride + x;
         if (tint) {
             const std::uint32_t tr = tint->r, tg = tint->g, tb = tint->b;
             for (int sx = xa; sx < xb; ++sx) {
@@ -186,7 +208,7 @@ void FillRect(Canvas& c, int x, int y, int w, int h, Color color) {
         a);
     const std::uint32_t q = (p & 0x00FFFFFFu) | (a << 24);
     for (int yy = ya; yy < yb; ++yy) {
-        std::uint32_t* row = c.px + static_cast<std::size_t>(yy) * c.w;
+        std::uint32_t* row = c.px + static_cast<std::size_t>(yy) * c.stride;
         for (int xx = xa; xx < xb; ++xx) row[xx] = a == 255 ? q : Over(q, row[xx]);
     }
 }
@@ -351,34 +373,76 @@ void Renderer::Sweep() {
     }
 }
 
-void Renderer::Compose(const Form& form, const MessageBoxView* box) {
+// True when the control is an unrotated, unfaded, fully opaque picture over the whole canvas
+// (the backdrop): then the frame need not be cleared first.
+bool Renderer::CoversCanvas(const Control& c, float ox, float oy) {
+    if (c.Kind() != ControlKind::Image || !c.Visible()) return false;
+    const auto& im = static_cast<const Image&>(c);
+    if (im.Picture().Empty() || im.RotationAngle() != 0.0f) return false;
+    if (im.Fade() && im.Fade()->Enabled()) return false;
+    const float x = ox + c.X(), y = oy + c.Y();
+    const int iw = static_cast<int>(std::lround(c.Width())),
+              ih = static_cast<int>(std::lround(c.Height()));
+    if (iw <= 0 || ih <= 0) return false;
+    const Sprite* s = Picture(*im.Picture().Data(), iw, ih, im.Smooth(), 0.0f);
+    const long dx = std::lround(x), dy = std::lround(y);
+    return s->opaque && dx <= 0 && dy <= 0 && dx + s->w >= width_ && dy + s->h >= height_;
+}
+
+void Renderer::ComposeInto(const Form& form, const MessageBoxView* box, Canvas target) {
     ++frame_no_;
-    const int w = static_cast<int>(form.Width()), h = static_cast<int>(form.Height());
-    if (w != width_ || h != height_ || frame_.empty()) {
-        width_ = w;
-        height_ = h;
-        frame_.assign(static_cast<std::size_t>(w) * h, 0xFF000000u);
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
+    canvas_ = target;
+    const auto& top = form.Children();
+    if (top.empty() || !CoversCanvas(*top.front(), -form.X(), -form.Y())) {
+        for (int y = 0; y < canvas_.h; ++y)
+            std::fill_n(canvas_.px + static_cast<std::size_t>(y) * canvas_.stride, canvas_.w,
+                        0xFF000000u);
     }
-    canvas_ = Canvas{frame_.data(), width_, height_};
-    // The backdrop covers the scene in the game; clear anyway for scenes without one.
-    std::fill(frame_.begin(), frame_.end(), 0xFF000000u);
     DrawControl(form, -form.X(), -form.Y());
     if (box) DrawBox(*box);
     if (frame_no_ % 16 == 0) Sweep();
 }
 
+void Renderer::Compose(const Form& form, const MessageBoxView* box) {
+    const int w = static_cast<int>(form.Width()), h = static_cast<int>(form.Height());
+    if (w != width_ || h != height_ || frame_.size() != static_cast<std::size_t>(w) * h) {
+        width_ = w;
+        height_ = h;
+        frame_.assign(static_cast<std::size_t>(w) * h, 0xFF000000u);
+    }
+    ComposeInto(form, box, Canvas{frame_.data(), width_, height_, width_});
+}
+
 void Renderer::Draw(const Form& form, const MessageBoxView* box) {
-    Compose(form, box);
-    if (!r_) return;
-    if (!texture_) {
-        texture_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     width_, height_);
+    if (!r_) {
+        Compose(form, box);
+        return;
+    }
+    const int w = static_cast<int>(form.Width()), h = static_cast<int>(form.Height());
+    if (!texture_ || w != width_ || h != height_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        width_ = w;
+        height_ = h;
+        // The window's own pixel layout, when it is 32-bit RGB: the copy to it is then a plain
+        // memory copy. Our pixels are premultiplied ARGB and the frame is opaque, so an XRGB
+        // target reads them as they are.
+        Uint32 fmt = SDL_PIXELFORMAT_ARGB8888;
+        if (SDL_Window* win = SDL_RenderGetWindow(r_)) {
+            Uint32 wf = SDL_GetWindowPixelFormat(win);
+            if (wf == SDL_PIXELFORMAT_RGB888 || wf == SDL_PIXELFORMAT_ARGB8888) fmt = wf;
+        }
+        texture_ = SDL_CreateTexture(r_, fmt, SDL_TEXTUREACCESS_STREAMING, width_, height_);
         if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     }
-    if (!texture_) return;
-    SDL_UpdateTexture(texture_, nullptr, frame_.data(), width_ * 4);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture_ || SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
+        Compose(form, box);
+        return;
+    }
+    // Composed straight into the texture: no extra copy of the frame.
+    ComposeInto(form, box, Canvas{static_cast<std::uint32_t*>(pixels), width_, height_, pitch / 4});
+    SDL_UnlockTexture(texture_);
     SDL_RenderCopy(r_, texture_, nullptr, nullptr);
 }
 

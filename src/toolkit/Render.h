@@ -30,6 +30,7 @@ struct Sprite {
 struct Canvas {
     std::uint32_t* px;
     int w, h;
+    int stride;  // pixels from one row to the next
 };
 
 // Blends a sprite at (x, y), clipped to the canvas. `alpha` scales its opacity; with `tint` the
@@ -96,7 +97,9 @@ class Renderer {
     FontLibrary* fonts_;
     int width_ = 0, height_ = 0;
     std::vector<std::uint32_t> frame_;
-    Canvas canvas_{nullptr, 0, 0};
+    Canvas canvas_{nullptr, 0, 0, 0};
+    bool CoversCanvas(const Control& c, float ox, float oy);
+    void ComposeInto(const Form& form, const MessageBoxView* box, Canvas target);
     SDL_Texture* texture_ = nullptr;  // the frame, streamed to the target
     std::uint64_t frame_no_ = 0;
     std::unordered_map<PicKey, Cached, PicKeyHash> pictures_;
