@@ -74,6 +74,7 @@ case "$mode" in
     build "$root/build-asan" -DMUNCHFALL_SANITIZE=ON -DMUNCHFALL_BUILD_ART=OFF \
       -DMUNCHFALL_BUILD_MUSIC=OFF -DMUNCHFALL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
       ctest --output-on-failure -j"$jobs" -E '^e2e\.')
     echo "== fuzzing the high-score file for ${FUZZ_SECONDS:-60} s"
     CC=clang CXX=clang++ build "$root/build-fuzz" -DMUNCHFALL_FUZZ=ON -DMUNCHFALL_BUILD_ART=OFF \

@@ -214,10 +214,15 @@ void FillRect(Canvas& c, int x, int y, int w, int h, Color color) {
 }
 
 std::size_t Renderer::PicKeyHash::operator()(const PicKey& k) const {
-    std::size_t h = std::hash<std::uint64_t>()(k.id);
-    h ^= std::hash<int>()(k.w * 73856093 ^ k.h * 19349663) + 0x9e3779b9 + (h << 6) + (h >> 2);
-    h ^= std::hash<float>()(k.angle) + (k.smooth ? 0x51ed27 : 0) + (h << 6) + (h >> 2);
-    return h;
+    std::uint64_t h = k.id * 0x9E3779B97F4A7C15ull;
+    h ^= (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.w)) << 32 |
+          static_cast<std::uint32_t>(k.h)) *
+         0xC2B2AE3D27D4EB4Full;
+    std::uint32_t a;
+    static_assert(sizeof a == sizeof k.angle);
+    std::memcpy(&a, &k.angle, sizeof a);
+    h ^= (static_cast<std::uint64_t>(a) << 1 | (k.smooth ? 1u : 0u)) * 0x165667B19E3779F9ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
 Renderer::Renderer(SDL_Renderer* target, FontLibrary* fonts) : r_(target), fonts_(fonts) {}

@@ -5,6 +5,7 @@
 set -euo pipefail
 GAME_SRC=$1
 ART_DIR=$2
+XCLOSE=${3:-}
 TEST_NAME=$(basename "$0" .sh)
 ART="$ART_DIR/$TEST_NAME"
 rm -rf "$ART"
@@ -72,3 +73,26 @@ shot() {  # name
 region_rgb() {  # file x y w h
   convert "$1" -crop "$4x$5+$2+$3" +repage -resize 1x1\! -depth 8 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
 }
+
+# Bounding box "W H X Y" of the pixels of one colour (within 2 %), or "0 0 0 0" if none.
+color_box() {  # file colour
+  local g
+  g=$(convert "$1" -alpha off -fuzz 2% -fill black +opaque "$2" -format '%@' info: 2>/dev/null)
+  echo "$g" | sed 's/[x+]/ /g' | awk '{ if ($1 + 0 == 0 || $2 + 0 == 0 || ($1 >= 799 && $2 >= 599)) print "0 0 0 0"; else print $1, $2, $3, $4 }'
+}
+
+# Share (0..1) of the pixels of a region that have one colour (within 10 %).
+color_share() {  # file colour x y w h
+  convert "$1" -alpha off -crop "$5x$6+$3+$4" +repage -fuzz 10% -fill black +opaque "$2" \
+    -fill white -opaque "$2" -colorspace Gray -format '%[fx:mean]' info:
+}
+
+# How many pixels of a region differ between two screenshots.
+region_diff() {  # a b x y w h
+  convert "$1" -alpha off -crop "$5x$6+$3+$4" +repage "$WORK/diff-a.png"
+  convert "$2" -alpha off -crop "$5x$6+$3+$4" +repage "$WORK/diff-b.png"
+  compare -metric AE "$WORK/diff-a.png" "$WORK/diff-b.png" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1
+}
+
+# CPU time the game used so far, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$GAME_PID/stat"; }

@@ -228,12 +228,13 @@ TEST_F(RoundTest, AThrownItemRises100TicksAndLandsFarBeyondTheLeftEdge) {
 TEST_F(RoundTest, NeighbouringSlotsRemovedInOneTickAndEveryOtherItemMovesOnce) {
     NoWaves();
     AddItem(1, 100, 0, 3, 0);
-    Fruits& lying2 = AddItem(4, 200, 520, 0, 0);
-    Fruits& lying3 = AddItem(7, 300, 530, 0, 0);
+    AddItem(4, 200, 520, 0, 0);
+    AddItem(7, 300, 530, 0, 0);
     AddItem(12, 400, 0, 6, 0);
-    for (Fruits* l : {&lying2, &lying3}) {
-        l->Fade->SetEnabled(true);
-        l->Fade->SetProgress(95.0f);  // the next growth passes 99
+    // Slots looked up only now: adding items re-sizes the list.
+    for (int slot : {2, 3}) {
+        Item(slot).Fade->SetEnabled(true);
+        Item(slot).Fade->SetProgress(95.0f);  // the next growth passes 99
     }
     tk::Image* image1 = Item(1).ImageL;
     tk::Image* image2 = Item(2).ImageL;

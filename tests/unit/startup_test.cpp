@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -167,6 +168,44 @@ TEST(Sim, WritesShotsAndDumps) {
     EXPECT_EQ(b.Height(), 600);
     dir.Remove("Food/Meat1.png");
     EXPECT_NE(std::system(cmd.c_str()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Three whole rounds through the runner, walking to and fro; under the sanitizer build the
+// runner is instrumented too, so a leak or a memory error fails it.
+TEST(Sim, ThreeWholeRoundsEndInTheTable) {
+    TempGameFolder dir;
+    std::string script;
+    for (int round = 0; round < 3; ++round) {
+        const int t0 = 1000 + round * 122000;
+        script += std::to_string(t0) + " click 660 58\n";
+        for (int k = 0; k < 60; ++k) {
+            const int t = t0 + 500 + k * 2000;
+            const char* key = k % 2 ? "A" : "D";
+            script += std::to_string(t) + " key down " + key + "\n";
+            script += std::to_string(t + 700) + " key up " + key + "\n";
+        }
+        script += std::to_string(t0 + 121000) + " key down Return\n";
+        script += std::to_string(t0 + 121100) + " key up Return\n";
+    }
+    dir.Write("play.script", script);
+    const std::string dump = dir.File("end.json");
+    std::string cmd = std::string("'") + MUNCHFALL_SIM + "' --folder '" + dir.Path() +
+                      "' --script '" + dir.File("play.script") + "' --dump 367000:'" + dump +
+                      "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(dump);
+    nlohmann::json j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["Pause"], 1);
+    EXPECT_TRUE(j["MessageBox"].is_null());
+    EXPECT_EQ(j["timers"]["Timer1"]["enabled"], false);
+    int entries = 0;
+    for (const auto& e : j["RecordsLoad"]) entries += e["NameLength"].get<int>() > 0;
+    EXPECT_GE(entries, 1);
+    EXPECT_EQ(std::filesystem::file_size(dir.File("Records.dat")), 1188u);
 }
 
 }  // namespace

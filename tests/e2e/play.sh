@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# A whole game as a player plays it, with real X input: the menu and a hover, a round with the
+# orc walking both ways and jumping and a catch, the round end closed with a click on OK, the
+# high-score list, a location transition and a round in location 2, then the close box.
+# Prints the game's CPU use in the menu and in a round.
+source "$(dirname "$0")/lib.bash"
+[ -x "$XCLOSE" ] || fail "xclose helper missing"
+HZ=$(getconf CLK_TCK)
+SKIN='#6ec23e'        # the orc's skin
+YELLOW='#ffff00'      # the score and time labels
+BOX='#faecc8'         # the message box panel
+OKBTN='#ecb43c'       # its OK button
+
+start_x
+start_game
+sleep 1
+shot 01-menu
+
+# CPU in the menu (the orc bobs, the music would play).
+t0=$(cpu_ticks); sleep 20; t1=$(cpu_ticks)
+menu_cpu=$(awk -v a="$t0" -v b="$t1" -v hz="$HZ" 'BEGIN { printf "%.1f", 100 * (b - a) / hz / 20 }')
+
+# Hovering New Game swaps its picture.
+xdotool mousemove --window "$WIN" 660 58
+hovered() { shot 02-hover; [ "$(region_diff "$ART/01-menu.png" "$ART/02-hover.png" 560 8 200 100)" -gt 500 ]; }
+wait_for 5 hovered || fail "New Game did not change under the pointer"
+
+# New Game: the time label shows.
+xdotool click --window "$WIN" 1
+round_on() { shot 03-round; awk -v s="$(color_share "$ART/03-round.png" "$YELLOW" 616 552 185 52)" 'BEGIN { exit !(s > 0.01) }'; }
+wait_for 5 round_on || fail "the round did not start"
+orc_x() { set -- $(color_box "$1" "$SKIN"); echo $(( $3 + $1 / 2 )); }
+orc_top() { set -- $(color_box "$1" "$SKIN"); echo "$4"; }
+x0=$(orc_x "$ART/03-round.png")
+
+xdotool keydown --window "$WIN" d; sleep 1; xdotool keyup --window "$WIN" d
+sleep 0.2; shot 04-walked-right
+x1=$(orc_x "$ART/04-walked-right.png")
+[ "$x1" -gt $((x0 + 100)) ] || fail "D did not walk right ($x0 -> $x1)"
+xdotool keydown --window "$WIN" a; sleep 0.5; xdotool keyup --window "$WIN" a
+sleep 0.2; shot 05-walked-left
+x2=$(orc_x "$ART/05-walked-left.png")
+[ "$x2" -lt $((x1 - 50)) ] || fail "A did not walk left ($x1 -> $x2)"
+top0=$(orc_top "$ART/05-walked-left.png")
+xdotool keydown --window "$WIN" space; sleep 0.3; xdotool keyup --window "$WIN" space
+sleep 0.35; shot 06-jump
+top1=$(orc_top "$ART/06-jump.png")
+[ "$top1" -lt $((top0 - 60)) ] || fail "Space did not jump (top $top0 -> $top1)"
+sleep 1.5
+
+# CPU in a round, standing; meanwhile food falls.
+t0=$(cpu_ticks); sleep 20; t1=$(cpu_ticks)
+round_cpu=$(awk -v a="$t0" -v b="$t1" -v hz="$HZ" 'BEGIN { printf "%.1f", 100 * (b - a) / hz / 20 }')
+
+# A catch: the score changes (and its tag floats up).
+shot 07-before-catch
+caught() { shot 08-catch; [ "$(region_diff "$ART/07-before-catch.png" "$ART/08-catch.png" 0 552 185 52)" -gt 30 ]; }
+for dir in a d a d a d; do
+  caught && break
+  xdotool keydown --window "$WIN" "$dir"; sleep 0.4; xdotool keyup --window "$WIN" "$dir"
+  wait_for 8 caught && break
+done
+caught || fail "nothing was caught"
+
+# The round ends after its 120 s with the congratulation box.
+box_up() { shot 09-round-end; set -- $(color_box "$ART/09-round-end.png" "$OKBTN"); [ "$1" -gt 50 ]; }
+wait_for 130 box_up || fail "no message box at the round end"
+set -- $(color_box "$ART/09-round-end.png" "$OKBTN")
+xdotool mousemove --window "$WIN" $(( $3 + $1 / 2 )) $(( $4 + $2 / 2 )) click 1
+box_gone() { shot 10-records; set -- $(color_box "$ART/10-records.png" "$OKBTN"); [ "$1" -lt 50 ]; }
+wait_for 5 box_gone || fail "OK did not close the box"
+size=$(stat -c %s "$GAME/Records.dat")
+[ "$size" = 1188 ] || fail "Records.dat is $size bytes"
+saved=$(md5sum < "$GAME/Records.dat")
+
+# To location 2 and a round there: the orc slides on after the key is let go.
+xdotool mousemove --window "$WIN" 700 575 click 1
+sleep 1.5; shot 11-transition
+left_arrow() { shot 12-location2; [ "$(region_diff "$ART/11-transition.png" "$ART/12-location2.png" 32 551 113 49)" -gt 300 ]; }
+wait_for 10 left_arrow || fail "the transition did not end at location 2"
+sleep 0.5
+xdotool mousemove --window "$WIN" 660 58 click 1
+round2_on() { shot 13-round2; awk -v s="$(color_share "$ART/13-round2.png" "$YELLOW" 616 552 185 52)" 'BEGIN { exit !(s > 0.01) }'; }
+wait_for 5 round2_on || fail "the round in location 2 did not start"
+xdotool keydown --window "$WIN" d; sleep 1.2; xdotool keyup --window "$WIN" d
+shot 14-released; sleep 0.8; shot 15-slid
+r1=$(orc_x "$ART/14-released.png"); r2=$(orc_x "$ART/15-slid.png")
+[ "$r2" -gt $((r1 + 20)) ] || fail "no slide in location 2 ($r1 -> $r2)"
+
+# The close box ends the game at once; the unfinished round is not entered.
+"$XCLOSE" "$WIN"
+wait_for 10 bash -c "! kill -0 $GAME_PID" || fail "the close box did not end the game"
+status=0; wait "$GAME_PID" || status=$?; GAME_PID=
+[ "$status" = 0 ] || fail "exit status $status"
+[ "$(md5sum < "$GAME/Records.dat")" = "$saved" ] || fail "Records.dat changed by the unfinished round"
+echo "ok: played through; CPU ${menu_cpu}% of a core in the menu, ${round_cpu}% in a round"
