@@ -153,6 +153,31 @@ void WriteFileAtomically(const std::string& path, const std::vector<unsigned cha
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
         int e = errno;
+        // A folder we may not write in, holding a file we may: overwrite the file in place,
+        // but only when it is at least as long as the new content, so that no new disk
+        // space is needed and a full disk cannot cut the write short.
+        struct stat st;
+        if (e == EACCES && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            static_cast<std::size_t>(st.st_size) >= bytes.size()) {
+            int out = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+            if (out >= 0) {
+                std::size_t done = 0;
+                bool ok = true;
+                while (ok && done < bytes.size()) {
+                    ssize_t n = ::pwrite(out, bytes.data() + done, bytes.size() - done,
+                                         static_cast<off_t>(done));
+                    if (n < 0 && errno == EINTR) continue;
+                    ok = n > 0;
+                    if (ok) done += static_cast<std::size_t>(n);
+                }
+                ok = ok && ::ftruncate(out, static_cast<off_t>(bytes.size())) == 0 &&
+                     ::fsync(out) == 0;
+                int e2 = errno;
+                ok = (::close(out) == 0) && ok;
+                if (ok) return;
+                throw Error("Cannot save \"" + path + "\": " + std::strerror(e2));
+            }
+        }
         throw Error("Cannot save \"" + path + "\": " + std::strerror(e));
     }
     auto fail = [&](int e) {

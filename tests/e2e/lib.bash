@@ -74,10 +74,10 @@ region_rgb() {  # file x y w h
   convert "$1" -crop "$4x$5+$2+$3" +repage -resize 1x1\! -depth 8 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
 }
 
-# Bounding box "W H X Y" of the pixels of one colour (within 2 %), or "0 0 0 0" if none.
+# Bounding box "W H X Y" of the pixels of exactly one colour, or "0 0 0 0" if none.
 color_box() {  # file colour
   local g
-  g=$(convert "$1" -alpha off -fuzz 2% -fill black +opaque "$2" -format '%@' info: 2>/dev/null)
+  g=$(convert "$1" -alpha off -fill black +opaque "$2" -format '%@' info: 2>/dev/null)
   echo "$g" | sed 's/[x+]/ /g' | awk '{ if ($1 + 0 == 0 || $2 + 0 == 0 || ($1 >= 799 && $2 >= 599)) print "0 0 0 0"; else print $1, $2, $3, $4 }'
 }
 

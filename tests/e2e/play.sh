@@ -93,4 +93,5 @@ wait_for 10 bash -c "! kill -0 $GAME_PID" || fail "the close box did not end the
 status=0; wait "$GAME_PID" || status=$?; GAME_PID=
 [ "$status" = 0 ] || fail "exit status $status"
 [ "$(md5sum < "$GAME/Records.dat")" = "$saved" ] || fail "Records.dat changed by the unfinished round"
+echo "menu ${menu_cpu}% round ${round_cpu}% (of one core, 20 s each)" > "$ART/cpu.txt"
 echo "ok: played through; CPU ${menu_cpu}% of a core in the menu, ${round_cpu}% in a round"
