@@ -134,66 +134,66 @@ Sprite MakeSprite(const std::uint32_t* straight, int w, int h) {
     s.w = w;
     s.h = h;
     s.px.resize(static_cast<std::size_t>(w) * h);
-    s.x0.assign(static_cast<std::size_t>(h), 0);
-    s.x1.assign(static_cast<std::size_t>(h), 0);
-    bool opaque = true;
+    s.rowRuns.reserve(static_cast<std::size_t>(h) + 1);
+    bool opaque = w > 0 && h > 0;
     for (int y = 0; y < h; ++y) {
-        int first = w, last = 0;
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t p = straight[static_cast<std::size_t>(y) * w + x];
-            std::uint32_t a = p >> 24;
-            if (a != 255) opaque = false;
-            std::uint32_t q = a == 255 ? p : (Scale(p | 0xFF000000u, a) & 0x00FFFFFFu) | (a << 24);
-            s.px[static_cast<std::size_t>(y) * w + x] = a ? q : 0;
-            if (a) {
-                first = std::min(first, x);
-                last = x + 1;
+        s.rowRuns.push_back(static_cast<std::uint32_t>(s.runs.size()));
+        const std::uint32_t* in = straight + static_cast<std::size_t>(y) * w;
+        std::uint32_t* out = s.px.data() + static_cast<std::size_t>(y) * w;
+        int x = 0;
+        while (x < w) {
+            const std::uint32_t a = in[x] >> 24;
+            if (a == 0) {
+                out[x++] = 0;
+                opaque = false;
+                continue;
             }
+            const bool full = a == 255;
+            const int start = x;
+            while (x < w) {
+                const std::uint32_t p = in[x], pa = p >> 24;
+                if (pa == 0 || (pa == 255) != full) break;
+                out[x] = full ? p : (Scale(p | 0xFF000000u, pa) & 0x00FFFFFFu) | (pa << 24);
+                ++x;
+            }
+            if (!full) opaque = false;
+            s.runs.push_back(Sprite::Run{start, x - start, full});
         }
-        s.x0[static_cast<std::size_t>(y)] = first < last ? first : 0;
-        s.x1[static_cast<std::size_t>(y)] = first < last ? last : 0;
     }
-    s.opaque = opaque && w > 0 && h > 0;
+    s.rowRuns.push_back(static_cast<std::uint32_t>(s.runs.size()));
+    s.opaque = opaque;
     return s;
 }
 
 void BlitSprite(Canvas& c, const Sprite& s, int x, int y, std::uint8_t alpha, const Color* tint) {
     if (alpha == 0 || s.w == 0) return;
     const int ya = std::max(0, -y), yb = std::min(s.h, c.h - y);
+    const int clipL = -x, clipR = c.w - x;  // visible sprite columns: clipL <= sx < clipR
     for (int sy = ya; sy < yb; ++sy) {
-        int xa = std::max(s.x0[static_cast<std::size_t>(sy)], -x);
-        int xb = std::min(s.x1[static_cast<std::size_t>(sy)], c.w - x);
-        if (xa >= xb) continue;
         const std::uint32_t* src = s.px.data() + static_cast<std::size_t>(sy) * s.w;
-        std::uint32_t* dst = c.px + static_cast<std::size_t>(y + sy) * c.stride + x;
-        if (tint) {
-            const std::uint32_t tr = tint->r, tg = tint->g, tb = tint->b;
-            for (int sx = xa; sx < xb; ++sx) {
-                std::uint32_t p = src[sx];
-                if (!p) continue;
-                // A tinted sprite is white text: its coverage is the alpha.
-                std::uint32_t a = ((p >> 24) * alpha + 127) / 255;
-                std::uint32_t q = (a << 24) | (((a * tr + 127) / 255) << 16) |
-                                  (((a * tg + 127) / 255) << 8) | ((a * tb + 127) / 255);
-                dst[sx] = Over(q, dst[sx]);
-            }
-        } else if (alpha == 255) {
-            if (s.opaque) {
-                std::memcpy(dst + xa, src + xa, static_cast<std::size_t>(xb - xa) * 4);
-                continue;
-            }
-            for (int sx = xa; sx < xb; ++sx) {
-                std::uint32_t p = src[sx];
-                std::uint32_t a = p >> 24;
-                if (a == 255)
-                    dst[sx] = p;
-                else if (a)
-                    dst[sx] = Over(p, dst[sx]);
-            }
-        } else {
-            for (int sx = xa; sx < xb; ++sx) {
-                std::uint32_t p = src[sx];
-                if (p) dst[sx] = Over(Scale(p, alpha), dst[sx]);
+        std::uint32_t* dst = c.px + static_cast<std::ptrdiff_t>(y + sy) * c.stride + x;
+        for (std::uint32_t r = s.rowRuns[static_cast<std::size_t>(sy)];
+             r < s.rowRuns[static_cast<std::size_t>(sy) + 1]; ++r) {
+            const Sprite::Run& run = s.runs[r];
+            const int xa = std::max(run.x, clipL), xb = std::min(run.x + run.len, clipR);
+            if (xa >= xb) continue;
+            if (tint) {
+                const std::uint32_t tr = tint->r, tg = tint->g, tb = tint->b;
+                for (int sx = xa; sx < xb; ++sx) {
+                    // A tinted sprite is white text: its coverage is the alpha.
+                    const std::uint32_t a = ((src[sx] >> 24) * alpha + 127) / 255;
+                    const std::uint32_t q = (a << 24) | (((a * tr + 127) / 255) << 16) |
+                                            (((a * tg + 127) / 255) << 8) | ((a * tb + 127) / 255);
+                    dst[sx] = Over(q, dst[sx]);
+                }
+            } else if (alpha == 255) {
+                if (run.opaque) {
+                    std::memcpy(dst + xa, src + xa, static_cast<std::size_t>(xb - xa) * 4);
+                } else {
+                    for (int sx = xa; sx < xb; ++sx) dst[sx] = Over(src[sx], dst[sx]);
+                }
+            } else {
+                for (int sx = xa; sx < xb; ++sx) dst[sx] = Over(Scale(src[sx], alpha), dst[sx]);
             }
         }
     }

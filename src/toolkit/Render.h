@@ -17,13 +17,20 @@ namespace tk {
 
 class FontLibrary;
 
-// A picture ready to be blended: premultiplied ARGB, with the span of visible pixels of each
-// row, so the transparent margins of a sprite cost nothing.
+// A picture ready to be blended: premultiplied ARGB, with each row cut into runs of fully
+// opaque pixels (copied) and of partly transparent ones (blended); fully transparent pixels
+// are in no run and cost nothing. Pixel art is almost all opaque runs.
 struct Sprite {
+    struct Run {
+        std::int32_t x, len;
+        bool opaque;
+    };
     int w = 0, h = 0;
-    std::vector<std::uint32_t> px;     // premultiplied ARGB8888
-    std::vector<std::int32_t> x0, x1;  // per row: visible pixels are x0 <= x < x1
-    bool opaque = false;               // every pixel fully opaque
+    std::vector<std::uint32_t> px;  // premultiplied ARGB8888
+    std::vector<Run> runs;          // all rows' runs, row by row
+    std::vector<std::uint32_t>
+        rowRuns;          // h + 1 entries: row y's runs are [rowRuns[y], rowRuns[y+1])
+    bool opaque = false;  // every pixel fully opaque
 };
 
 // Premultiplied ARGB pixels in memory (the frame being composed).
