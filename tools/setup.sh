@@ -69,13 +69,14 @@ case "$mode" in
     exec "$root/build/game/munchfall"
     ;;
   test)
-    (cd "$root/build" && ctest --output-on-failure -j"$jobs")
+    summary=$(mktemp)
+    (cd "$root/build" && ctest --output-on-failure -j"$jobs") | tee -a "$summary"
     echo "== the same tests under AddressSanitizer + UndefinedBehaviorSanitizer"
     build "$root/build-asan" -DMUNCHFALL_SANITIZE=ON -DMUNCHFALL_BUILD_ART=OFF \
       -DMUNCHFALL_BUILD_MUSIC=OFF -DMUNCHFALL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
-      ctest --output-on-failure -j"$jobs" -E '^e2e\.')
+      ctest --output-on-failure -j"$jobs" -E '^e2e\.') | tee -a "$summary"
     echo "== fuzzing the high-score file for ${FUZZ_SECONDS:-60} s"
     CC=clang CXX=clang++ build "$root/build-fuzz" -DMUNCHFALL_FUZZ=ON -DMUNCHFALL_BUILD_ART=OFF \
       -DMUNCHFALL_BUILD_MUSIC=OFF
@@ -83,5 +84,10 @@ case "$mode" in
     mkdir -p "$corpus"
     SDL_AUDIODRIVER=dummy "$root/build-fuzz/tests/fuzz/records_fuzz" -max_total_time="${FUZZ_SECONDS:-60}" \
       -rss_limit_mb=2048 -artifact_prefix="$root/build-fuzz/" "$corpus" "$root/tests/fuzz/corpus" 2>&1 | tail -n 3
+    # Both test runs together, as the last line.
+    total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$summary" | awk '{ s += $1 } END { print s + 0 }')
+    failed=$(sed -n 's/.* \([0-9]*\) tests failed out of.*/\1/p' "$summary" | awk '{ s += $1 } END { print s + 0 }')
+    rm -f "$summary"
+    echo "tests: $((total - failed)) passed, $failed failed"
     ;;
 esac
