@@ -63,6 +63,11 @@ void WalkRightPreset(Game& g) {
     g.form.LeftIm->SendToBack();
 }
 
+void StandRightPreset(Game& g) {
+    WalkRightPreset(g);
+    g.st.RightLeftMove = 0;
+}
+
 void MoveTimerTimer(Game& g) {
     GameState& s = g.st;
     tk::Keyboard& keys = g.app.Keys();

@@ -8,3 +8,5 @@ void Location2Inertia(Game& g);
 // The two facing presets.
 void WalkLeftPreset(Game& g);
 void WalkRightPreset(Game& g);
+// The menu pose: the walk-right preset, standing (round end, end of a location change).
+void StandRightPreset(Game& g);

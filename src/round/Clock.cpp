@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "orc/Movement.h"
 #include "round/HighScores.h"
 #include "scene/Game.h"
 
@@ -62,12 +63,7 @@ void EndRound(Game& g) {
     s.Pause = 1;
     // 9. The orc stands at the left, facing right; its height is left alone.
     f.FootIm->SetX(102.0f);
-    s.RightLeftLast = 1;
-    s.RightLeftMove = 0;
-    s.X_RightH = 11;
-    s.X_LeftH = -65;
-    f.RightIm->BringToFront();
-    f.LeftIm->SendToBack();
+    StandRightPreset(g);
     // 10. The arrow to the other location.
     if (s.Location == 1) f.ChangeLevelRight->SetVisible(true);
     if (s.Location == 2) f.ChangeLevelLeft->SetVisible(true);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "orc/Movement.h"
 #include "scene/Game.h"
 #include "toolkit/Files.h"
 
@@ -111,12 +112,7 @@ void ChangeLTimer(Game& g) {
         f.NewGame->SetVisible(true);
         f.Records->SetVisible(true);
         f.Exit->SetVisible(true);
-        s.RightLeftLast = 1;
-        s.RightLeftMove = 0;
-        s.X_RightH = 11;
-        s.X_LeftH = -65;
-        f.RightIm->BringToFront();
-        f.LeftIm->SendToBack();
+        StandRightPreset(g);
         f.ChangeL->SetEnabled(false);
     }
 }
