@@ -74,12 +74,7 @@ void ChangeLevelLeftClick(Game& g) {
     f.ChangeLevelLeft->SetVisible(false);
     HideMenu(f);
     s.OrcMove = -4000;
-    s.RightLeftLast = 2;
-    s.RightLeftMove = 2;
-    s.X_LeftH = -10;
-    s.X_RightH = 65;
-    f.LeftIm->BringToFront();
-    f.RightIm->SendToBack();
+    WalkLeftPreset(g);  // facing left, walking on the spot while the backdrop scrolls
     f.ChangeL->SetEnabled(true);
     f.Woods->SetVisible(true);
 }
