@@ -25,6 +25,7 @@ int main() {
             tk::ReportFatalError(caption, e.what());
             return 1;
         }
+        platform.SetIcon(game.st.OrcImg[1][1][1]);  // the orc's head
         platform.ShowWindow();
         app.Run();
         return 0;

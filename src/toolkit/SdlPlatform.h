@@ -3,6 +3,7 @@
 #include <string>
 
 #include "toolkit/App.h"
+#include "toolkit/Picture.h"
 #include "toolkit/Render.h"
 
 struct SDL_Window;
@@ -25,6 +26,8 @@ class SdlPlatform : public Platform {
     void ShowWindow() override;
     AudioBackend& Audio() override { return *audio_; }
     void SetFonts(FontLibrary* fonts);
+    // The picture the window manager shows for the window.
+    void SetIcon(const Bitmap& picture);
 
   private:
     std::optional<Event> Translate(const void* sdlEvent);
