@@ -38,6 +38,7 @@ void CreateTag(Game& g, std::int32_t itemSlot) {
     label->SetX(item->X());
     label->SetY(item->Y());
     label->SetAutoSize(true);  // from now on the label takes the size of its text
+    label->SetOutline(true);   // readable over sky, leaves and food alike
 }
 
 // Once per round tick: every tag drifts, slows and fades; expired ones go. A removal pulls the

@@ -313,7 +313,14 @@ void Renderer::DrawControl(const Control& c, float ox, float oy) {
             if (const Sprite* t = Text(l.Text(), l.Font())) {
                 int ty = static_cast<int>(std::lround(y + (c.Height() - t->h) / 2.0f));
                 if (l.AutoSize()) ty = static_cast<int>(std::lround(y));
-                DrawText(l.Text(), l.Font(), l.FontColor(), static_cast<int>(std::lround(x)), ty);
+                const int tx = static_cast<int>(std::lround(x));
+                if (l.Outline()) {
+                    const Color c = l.FontColor();
+                    const Color dark{40, 24, 12, static_cast<std::uint8_t>(c.a * 3 / 4)};
+                    for (auto [ox, oy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {1, 1}})
+                        DrawText(l.Text(), l.Font(), dark, tx + ox, ty + oy);
+                }
+                DrawText(l.Text(), l.Font(), l.FontColor(), tx, ty);
             }
             break;
         }

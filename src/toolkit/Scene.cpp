@@ -258,6 +258,13 @@ void Label::SetFontColor(Color c) {
     }
 }
 
+void Label::SetOutline(bool o) {
+    if (outline_ != o) {
+        outline_ = o;
+        Invalidate();
+    }
+}
+
 void Label::SetAutoSize(bool a) {
     if (autosize_ != a) {
         autosize_ = a;

@@ -183,6 +183,10 @@ class Label : public Control {
     void SetFontColor(Color c);
     bool AutoSize() const { return autosize_; }
     void SetAutoSize(bool a);
+    // A thin dark outline round the letters, fading with the text: keeps small coloured text
+    // readable over a busy picture.
+    bool Outline() const { return outline_; }
+    void SetOutline(bool o);
 
   private:
     void Fit();
@@ -190,6 +194,7 @@ class Label : public Control {
     FontSpec font_;
     Color color_{0, 0, 0, 255};
     bool autosize_ = false;
+    bool outline_ = false;
 };
 
 // Lines of text, each with its own font, at a fixed item height. No input, no scroll bars,

@@ -54,9 +54,9 @@ void SdlPlatform::ShowWindow() {
 void SdlPlatform::SetIcon(const Bitmap& picture) {
     if (picture.Empty()) return;
     const PixelData& pd = *picture.Data();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(pd.argb.data()), pd.width, pd.height, 32, pd.width * 4,
-        SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pd.argb.data()), pd.width,
+                                           pd.height, 32, pd.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return;
     SDL_SetWindowIcon(window_, s);
     SDL_FreeSurface(s);
