@@ -73,6 +73,7 @@ struct RoundScene {
             fs.bold = true;
             l->SetFont(fs);
             l->SetAutoSize(true);
+            l->SetOutline(true);
             l->SetText(texts[i % 5]);
             l->SetPosition(static_cast<float>(30 * i), static_cast<float>(100 + 15 * i));
             tags.push_back(l);
@@ -131,6 +132,14 @@ class PlainRenderer {
                 SDL_SetTextureColorMod(t, col.r, col.g, col.b);
                 SDL_SetTextureAlphaMod(t, col.a);
                 SDL_FRect d{x, y, static_cast<float>(s->w), static_cast<float>(s->h)};
+                if (l.Outline()) {
+                    SDL_SetTextureColorMod(t, 40, 24, 12);
+                    for (auto [ox, oy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {1, 1}}) {
+                        SDL_FRect o{x + ox, y + oy, d.w, d.h};
+                        SDL_RenderCopyF(r_, t, nullptr, &o);
+                    }
+                    SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+                }
                 SDL_RenderCopyF(r_, t, nullptr, &d);
                 SDL_DestroyTexture(t);
                 SDL_FreeSurface(s);

@@ -44,12 +44,6 @@ std::uint32_t SampleLinear(const PixelData& s, float fx, float fy) {
     return Pack(acc[0], acc[1] / acc[0], acc[2] / acc[0], acc[3] / acc[0]);
 }
 
-std::uint32_t SampleNearest(const PixelData& s, float fx, float fy) {
-    int sx = std::clamp(static_cast<int>(std::floor(fx)), 0, s.width - 1);
-    int sy = std::clamp(static_cast<int>(std::floor(fy)), 0, s.height - 1);
-    return s.argb[static_cast<std::size_t>(sy) * s.width + sx];
-}
-
 }  // namespace
 
 std::unique_ptr<std::uint32_t[]> TransformPixels(const PixelData& src, int w, int h, bool smooth,
@@ -101,11 +95,29 @@ std::unique_ptr<std::uint32_t[]> TransformPixels(const PixelData& src, int w, in
         int xa = std::max(0, static_cast<int>(std::floor(lo)) - 1);
         int xb = std::min(outW, static_cast<int>(std::ceil(hi)) + 1);
         std::uint32_t* row = out.get() + static_cast<std::size_t>(y) * outW;
-        for (int x = xa; x < xb; ++x) {
-            const double u = u0 + x * du, v = v0 + x * dv;
-            if (u < 0 || v < 0 || u >= w || v >= h) continue;
-            const float fx = static_cast<float>(u * kx), fy = static_cast<float>(v * ky);
-            row[x] = smooth ? SampleLinear(src, fx, fy) : SampleNearest(src, fx, fy);
+        if (smooth) {
+            for (int x = xa; x < xb; ++x) {
+                const double u = u0 + x * du, v = v0 + x * dv;
+                if (u < 0 || v < 0 || u >= w || v >= h) continue;
+                row[x] = SampleLinear(src, static_cast<float>(u * kx), static_cast<float>(v * ky));
+            }
+            continue;
+        }
+        // Nearest neighbour in 32.32 fixed point, stepped along the row.
+        constexpr double kOne = 4294967296.0;
+        std::int64_t fu = std::llround((u0 + xa * du) * kOne),
+                     fv = std::llround((v0 + xa * dv) * kOne);
+        const std::int64_t su = std::llround(du * kOne), sv = std::llround(dv * kOne);
+        const std::int64_t maxU = static_cast<std::int64_t>(w) << 32,
+                           maxV = static_cast<std::int64_t>(h) << 32;
+        const std::int64_t kxf = std::llround(kx * 65536.0), kyf = std::llround(ky * 65536.0);
+        const int lastX = src.width - 1, lastY = src.height - 1;
+        for (int x = xa; x < xb; ++x, fu += su, fv += sv) {
+            if (fu < 0 || fv < 0 || fu >= maxU || fv >= maxV) continue;
+            // Source pixel = floor(u * kx): (u in 32.32) * (kx in 16.16) >> 48.
+            const int sx = std::min(lastX, static_cast<int>(((fu >> 16) * kxf) >> 32));
+            const int sy = std::min(lastY, static_cast<int>(((fv >> 16) * kyf) >> 32));
+            row[x] = src.argb[static_cast<std::size_t>(sy) * src.width + sx];
         }
     }
     return out;
@@ -169,6 +181,16 @@ void BlitSprite(Canvas& c, const Sprite& s, int x, int y, std::uint8_t alpha, co
     if (alpha == 0 || s.w == 0) return;
     const int ya = std::max(0, -y), yb = std::min(s.h, c.h - y);
     const int clipL = -x, clipR = c.w - x;  // visible sprite columns: clipL <= sx < clipR
+    // A tinted sprite is white text whose alpha is its coverage: each coverage value maps to
+    // one premultiplied pixel of the tint at the blit's opacity.
+    std::uint32_t lut[256];
+    if (tint) {
+        for (std::uint32_t cov = 0; cov < 256; ++cov) {
+            const std::uint32_t a = (cov * alpha + 127) / 255;
+            lut[cov] = (a << 24) | (((a * tint->r + 127) / 255) << 16) |
+                       (((a * tint->g + 127) / 255) << 8) | ((a * tint->b + 127) / 255);
+        }
+    }
     for (int sy = ya; sy < yb; ++sy) {
         const std::uint32_t* src = s.px.data() + static_cast<std::size_t>(sy) * s.w;
         std::uint32_t* dst = c.px + static_cast<std::ptrdiff_t>(y + sy) * c.stride + x;
@@ -178,14 +200,7 @@ void BlitSprite(Canvas& c, const Sprite& s, int x, int y, std::uint8_t alpha, co
             const int xa = std::max(run.x, clipL), xb = std::min(run.x + run.len, clipR);
             if (xa >= xb) continue;
             if (tint) {
-                const std::uint32_t tr = tint->r, tg = tint->g, tb = tint->b;
-                for (int sx = xa; sx < xb; ++sx) {
-                    // A tinted sprite is white text: its coverage is the alpha.
-                    const std::uint32_t a = ((src[sx] >> 24) * alpha + 127) / 255;
-                    const std::uint32_t q = (a << 24) | (((a * tr + 127) / 255) << 16) |
-                                            (((a * tg + 127) / 255) << 8) | ((a * tb + 127) / 255);
-                    dst[sx] = Over(q, dst[sx]);
-                }
+                for (int sx = xa; sx < xb; ++sx) dst[sx] = Over(lut[src[sx] >> 24], dst[sx]);
             } else if (alpha == 255) {
                 if (run.opaque) {
                     std::memcpy(dst + xa, src + xa, static_cast<std::size_t>(xb - xa) * 4);
@@ -245,7 +260,7 @@ const Sprite* Renderer::Picture(const PixelData& pd, int w, int h, bool smooth, 
     return &it->second.sprite;
 }
 
-const Sprite* Renderer::Text(const std::string& text, const FontSpec& font) {
+Renderer::Cached* Renderer::TextEntry(const std::string& text, const FontSpec& font) {
     if (!fonts_ || text.empty()) return nullptr;
     TextKey key{text, font};
     auto it = texts_.find(key);
@@ -265,7 +280,39 @@ const Sprite* Renderer::Text(const std::string& text, const FontSpec& font) {
         it = texts_.emplace(std::move(key), std::move(c)).first;
     }
     it->second.lastUsed = frame_no_;
-    return it->second.sprite.w ? &it->second.sprite : nullptr;
+    return it->second.sprite.w ? &it->second : nullptr;
+}
+
+const Sprite* Renderer::Text(const std::string& text, const FontSpec& font) {
+    Cached* c = TextEntry(text, font);
+    return c ? &c->sprite : nullptr;
+}
+
+const Sprite* Renderer::TextOutline(const std::string& text, const FontSpec& font) {
+    Cached* c = TextEntry(text, font);
+    if (!c) return nullptr;
+    if (!c->hasOutline) {
+        // The letters' coverage grown by one pixel each way (and down-right), one pixel of
+        // margin all round; drawn at (-1, -1) under the text.
+        const Sprite& t = c->sprite;
+        const int w = t.w + 2, h = t.h + 2;
+        std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h, 0);
+        auto cov = [&](int x, int y) -> std::uint32_t {
+            if (x < 0 || y < 0 || x >= t.w || y >= t.h) return 0;
+            return t.px[static_cast<std::size_t>(y) * t.w + x] >> 24;
+        };
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const int sx = x - 1, sy = y - 1;
+                std::uint32_t a = std::max({cov(sx - 1, sy), cov(sx + 1, sy), cov(sx, sy - 1),
+                                            cov(sx, sy + 1), cov(sx - 1, sy - 1)});
+                if (a) px[static_cast<std::size_t>(y) * w + x] = (a << 24) | 0x00FFFFFFu;
+            }
+        }
+        c->outline = MakeSprite(px.data(), w, h);
+        c->hasOutline = true;
+    }
+    return &c->outline;
 }
 
 void Renderer::DrawPicture(const Bitmap& b, float x, float y, float w, float h, bool smooth,
@@ -314,11 +361,11 @@ void Renderer::DrawControl(const Control& c, float ox, float oy) {
                 int ty = static_cast<int>(std::lround(y + (c.Height() - t->h) / 2.0f));
                 if (l.AutoSize()) ty = static_cast<int>(std::lround(y));
                 const int tx = static_cast<int>(std::lround(x));
-                if (l.Outline()) {
-                    const Color c = l.FontColor();
-                    const Color dark{40, 24, 12, static_cast<std::uint8_t>(c.a * 3 / 4)};
-                    for (auto [ox, oy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {1, 1}})
-                        DrawText(l.Text(), l.Font(), dark, tx + ox, ty + oy);
+                if (l.Outline() && l.FontColor().a) {
+                    const Color dark{40, 24, 12,
+                                     static_cast<std::uint8_t>(l.FontColor().a * 3 / 4)};
+                    if (const Sprite* o = TextOutline(l.Text(), l.Font()))
+                        BlitSprite(canvas_, *o, tx - 1, ty - 1, dark.a, &dark);
                 }
                 DrawText(l.Text(), l.Font(), l.FontColor(), tx, ty);
             }

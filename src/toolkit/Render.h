@@ -80,6 +80,8 @@ class Renderer {
     };
     struct Cached {
         Sprite sprite;
+        Sprite outline;              // text only: the letters grown by a pixel, made on demand
+        bool hasOutline = false;
         std::uint64_t lastUsed = 0;  // frame number
     };
     struct TextKey {
@@ -96,7 +98,9 @@ class Renderer {
                      std::uint8_t alpha);
     void DrawText(const std::string& text, const FontSpec& font, Color color, int x, int y);
     const Sprite* Picture(const PixelData& pd, int w, int h, bool smooth, float angle);
+    Cached* TextEntry(const std::string& text, const FontSpec& font);
     const Sprite* Text(const std::string& text, const FontSpec& font);
+    const Sprite* TextOutline(const std::string& text, const FontSpec& font);
     void DrawBox(const MessageBoxView& box);
     void Sweep();
 
