@@ -1,7 +1,9 @@
 #include "round/HighScores.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "scene/Game.h"
@@ -62,15 +64,28 @@ void LoadRecords(Game& g) {
     // Slot 0 is never used. A damaged file (cut short, a lone slot 0, a partial last slot)
     // gives the places whose slots are there whole; it stays as it is until the next save.
     const std::int64_t slots = f.FileSize();
+    bool damaged = false;
     for (std::int64_t i = 1; i <= 10; ++i) {
         if (i >= slots) break;
         unsigned char raw[kSlot];
         f.Seek(i);
         f.Read(raw);
+        damaged |= raw[0] > kMaxName;
         GetSlot(raw, s.RecordsLoadS);
         s.RecordsLoad[static_cast<std::size_t>(i)] = s.RecordsLoadS;
     }
     f.Close();
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(f.Path(), ec);
+    if (!ec && bytes % kSlot != 0) damaged = true;
+    if (damaged) {
+        // Said once, where the player who started the game from a terminal sees it; the file
+        // itself is left as it is until the next save replaces it.
+        std::fprintf(stderr, "Munchfall: \"%s\" is damaged; it is kept as it is until the next save (whole records read: %lld).\n",
+                     f.Path().c_str(),
+                     static_cast<long long>(
+                         std::max<std::int64_t>(0, std::min<std::int64_t>(10, slots - 1))));
+    }
     BuildList(g, 0);
 }
 
