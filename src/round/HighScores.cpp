@@ -81,7 +81,9 @@ void LoadRecords(Game& g) {
     if (damaged) {
         // Said once, where the player who started the game from a terminal sees it; the file
         // itself is left as it is until the next save replaces it.
-        std::fprintf(stderr, "Munchfall: \"%s\" is damaged; it is kept as it is until the next save (whole records read: %lld).\n",
+        std::fprintf(stderr,
+                     "Munchfall: \"%s\" is damaged; it is kept as it is until the next save (whole "
+                     "records read: %lld).\n",
                      f.Path().c_str(),
                      static_cast<long long>(
                          std::max<std::int64_t>(0, std::min<std::int64_t>(10, slots - 1))));
