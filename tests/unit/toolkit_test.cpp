@@ -212,14 +212,7 @@ TEST(Drawing, FadeAndRotation) {
     auto* im = new tk::Image(&form);
     im->SetPosition(20, 40);
     im->SetSize(60, 20);
-    tk::Bitmap b;
-    // Left half white, right half transparent, to see the turn.
-    auto pd = std::make_shared<tk::PixelData>();
-    pd->width = 2;
-    pd->height = 1;
-    pd->argb = {0xFFFFFFFFu, 0x00000000u};
-    pd->id = 999999;
-    im->LoadPicture(dir.File("half.png"));
+    im->LoadPicture(dir.File("half.png"));  // plain white
     tk::Snapshot snap(100, 100, nullptr);
     auto* fade = new tk::FadeEffect(im);
     fade->SetProgress(50.0f);
