@@ -18,6 +18,13 @@ SdlPlatform::SdlPlatform(const std::string& caption, int width, int height) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         throw Error(std::string("Cannot open the game window: ") + SDL_GetError());
     }
+    // Without a display SDL falls back to drawing nowhere; a game nobody can see is no game.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_Quit();
+        throw Error("Cannot open the game window: no display (is DISPLAY or WAYLAND_DISPLAY set?)");
+    }
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                width, height, SDL_WINDOW_HIDDEN);
     if (!window_) {
