@@ -15,18 +15,27 @@
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string>& GameFolderPictures() {
+const std::vector<std::string>& ItemPictures() {
     static const std::vector<std::string> files = [] {
-        std::vector<std::string> v = {"GUI/NewGame1.png", "GUI/NewGame2.png", "GUI/Records1.png",
-                                      "GUI/Records2.png", "GUI/Exit1.png",    "GUI/Exit2.png",
-                                      "GUI/Flag.png",     "GUI/Flag1.png",    "GUI/ArrowR.png",
-                                      "GUI/ArrowRC.png"};
+        std::vector<std::string> v;
         for (const char* f : {"Apple1", "Apple2", "Apple3", "Banana1", "Banana2", "Banana3",
                               "WaterMelon1", "WaterMelon2", "WaterMelon3", "Carrot1", "Carrot2",
                               "Meat1", "Meat2", "Meat3", "NoEat1", "NoEat2"})
             v.push_back(std::string("Food/") + f + ".png");
         for (const char* b : {"Time", "Clock", "FruitsToTime", "Speed", "Magnet", "Sponge"})
             v.push_back(std::string("Bonuses/") + b + ".png");
+        return v;
+    }();
+    return files;
+}
+
+const std::vector<std::string>& GameFolderPictures() {
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> v = {"GUI/NewGame1.png", "GUI/NewGame2.png", "GUI/Records1.png",
+                                      "GUI/Records2.png", "GUI/Exit1.png",    "GUI/Exit2.png",
+                                      "GUI/Flag.png",     "GUI/Flag1.png",    "GUI/ArrowR.png",
+                                      "GUI/ArrowRC.png"};
+        v.insert(v.end(), ItemPictures().begin(), ItemPictures().end());
         for (const char* side : {"OrcRight", "OrcLeft"}) {
             for (const char* p : {"Head", "Foot", "HandRight", "HandLeft"})
                 for (int k = 1; k <= 3; ++k)

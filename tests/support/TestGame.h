@@ -8,6 +8,8 @@
 #include "toolkit/Text.h"
 #include "toolkit/VirtualPlatform.h"
 
+// The item pictures, "Food/..." and "Bonuses/...", in slot order.
+const std::vector<std::string>& ItemPictures();
 // Every picture file the game folder must hold, relative, with '/' separators.
 const std::vector<std::string>& GameFolderPictures();
 

@@ -12,12 +12,7 @@ namespace {
 std::vector<std::string> LoadOrder() {
     std::vector<std::string> v = {"GUI/NewGame1.png", "GUI/Exit1.png", "GUI/Flag.png",
                                   "GUI/Flag1.png", "GUI/Records1.png"};
-    for (const char* f : {"Apple1", "Apple2", "Apple3", "Banana1", "Banana2", "Banana3",
-                          "WaterMelon1", "WaterMelon2", "WaterMelon3", "Carrot1", "Carrot2",
-                          "Meat1", "Meat2", "Meat3", "NoEat1", "NoEat2"})
-        v.push_back(std::string("Food/") + f + ".png");
-    for (const char* b : {"Time", "Clock", "FruitsToTime", "Speed", "Magnet", "Sponge"})
-        v.push_back(std::string("Bonuses/") + b + ".png");
+    v.insert(v.end(), ItemPictures().begin(), ItemPictures().end());
     struct Part {
         const char* right;
         const char* left;
