@@ -209,3 +209,42 @@ TEST(Sim, ThreeWholeRoundsEndInTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// A round replayed from the same input ends in the same state, to the last variable.
+TEST(Sim, ARoundReplaysExactly) {
+    std::string script = "900 move 660 58\n1000 click 660 58\n";
+    for (int k = 0; k < 40; ++k) {
+        const int t = 1300 + k * 2900;
+        script += std::to_string(t) + (k % 3 ? " key down D\n" : " key down A\n");
+        script += std::to_string(t + 600 + 37 * k) + (k % 3 ? " key up D\n" : " key up A\n");
+        if (k % 4 == 0)
+            script += std::to_string(t + 100) + " key down Space\n" +
+                      std::to_string(t + 100 + 13 * k) + " key up Space\n";
+    }
+    std::vector<nlohmann::json> dumps;
+    for (int run = 0; run < 2; ++run) {
+        TempGameFolder dir;
+        dir.Write("play.script", script);
+        const std::string mid = dir.File("mid.json"), end = dir.File("end.json");
+        std::string cmd = std::string("'") + MUNCHFALL_SIM + "' --folder '" + dir.Path() +
+                          "' --script '" + dir.File("play.script") + "' --dump 60000:'" + mid +
+                          "' --dump 125000:'" + end + "' 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        for (const std::string& f : {mid, end}) {
+            std::ifstream in(f);
+            nlohmann::json j = nlohmann::json::parse(in);
+            // Only the folder differs: each run has its own.
+            j.erase("Path");
+            j["MediaPlayer1"].erase("FileName");
+            dumps.push_back(j);
+        }
+    }
+    EXPECT_EQ(dumps[0], dumps[2]);
+    EXPECT_EQ(dumps[1], dumps[3]);
+    EXPECT_GT(dumps[0]["MuchFruits"].get<int>() + dumps[0]["Scoree"].get<int>(),
+              0);  // a live round
+}
+
+}  // namespace
