@@ -126,12 +126,16 @@ class PlainRenderer {
         } else if (c.Kind() == tk::ControlKind::Label) {
             const auto& l = static_cast<const tk::Label&>(c);
             // Text shaped every frame, as a naive label would.
-            if (SDL_Surface* s = fonts_->RenderWhite(l.Text(), l.Font())) {
-                SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
+            const tk::PixelData s = fonts_->RenderWhite(l.Text(), l.Font());
+            if (s.width > 0) {
+                SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888,
+                                                   SDL_TEXTUREACCESS_STATIC, s.width, s.height);
+                SDL_UpdateTexture(t, nullptr, s.argb.data(), s.width * 4);
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
                 tk::Color col = l.FontColor();
                 SDL_SetTextureColorMod(t, col.r, col.g, col.b);
                 SDL_SetTextureAlphaMod(t, col.a);
-                SDL_FRect d{x, y, static_cast<float>(s->w), static_cast<float>(s->h)};
+                SDL_FRect d{x, y, static_cast<float>(s.width), static_cast<float>(s.height)};
                 if (l.Outline()) {
                     SDL_SetTextureColorMod(t, 40, 24, 12);
                     for (auto [ox, oy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {1, 1}}) {
@@ -142,7 +146,6 @@ class PlainRenderer {
                 }
                 SDL_RenderCopyF(r_, t, nullptr, &d);
                 SDL_DestroyTexture(t);
-                SDL_FreeSurface(s);
             }
         }
         for (const tk::Control* k : c.Children()) Draw(*k, x, y);

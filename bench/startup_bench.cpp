@@ -1,8 +1,8 @@
 // Start-up to the first frame: the form with its embedded pictures, the 61 picture files, the
 // high-score file, the music track opened by the mixer, the fonts, and one composed frame.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "TestGame.h"
@@ -22,7 +22,7 @@ class MixerPlatform : public tk::VirtualPlatform {
 };
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string folder = std::string(MUNCHFALL_GAME_DIR) + "/";
     std::unique_ptr<TempGameFolder> temp;
     if (!std::filesystem::exists(folder + "music/main.mp3")) {
@@ -37,7 +37,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         auto game = std::make_unique<Game>(*app);
         game->st.Path = folder;
         FormCreate(*game);
-        auto renderer = std::make_unique<tk::Renderer>(nullptr, fonts.get());
+        auto renderer = std::make_unique<tk::Renderer>(fonts.get());
         renderer->Compose(game->form, nullptr);
         benchmark::DoNotOptimize(renderer->Frame().data());
         // Tearing down (the audio thread joins) is not start-up.

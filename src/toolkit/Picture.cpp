@@ -42,6 +42,15 @@ std::shared_ptr<const PixelData> Decode(const void* bytes, std::size_t size) {
 }
 }  // namespace
 
+void SavePng(const std::string& path, int w, int h, const std::uint32_t* argb) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb), w, h, 32,
+                                                        w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) throw Error("Cannot write \"" + path + "\": " + SDL_GetError());
+    const int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) throw Error("Cannot write \"" + path + "\": " + IMG_GetError());
+}
+
 std::vector<unsigned char> ReadWholeFile(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {

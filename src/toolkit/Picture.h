@@ -37,6 +37,10 @@ class Bitmap {
     std::shared_ptr<const PixelData> data_;
 };
 
+// Writes w x h opaque or straight-alpha ARGB8888 pixels, row by row, as a PNG file; raises
+// tk::Error naming the path if it cannot be written.
+void SavePng(const std::string& path, int w, int h, const std::uint32_t* argb);
+
 // Reads a whole file; raises tk::Error naming the path and the system's reason.
 std::vector<unsigned char> ReadWholeFile(const std::string& path);
 

@@ -1,7 +1,5 @@
 #include "toolkit/Render.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -240,11 +238,9 @@ std::size_t Renderer::PicKeyHash::operator()(const PicKey& k) const {
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
-Renderer::Renderer(SDL_Renderer* target, FontLibrary* fonts) : r_(target), fonts_(fonts) {}
+Renderer::Renderer(FontLibrary* fonts) : fonts_(fonts) {}
 
-Renderer::~Renderer() {
-    if (texture_) SDL_DestroyTexture(texture_);
-}
+Renderer::~Renderer() = default;
 
 const Sprite* Renderer::Picture(const PixelData& pd, int w, int h, bool smooth, float angle) {
     PicKey key{pd.id, w, h, smooth, angle};
@@ -266,17 +262,8 @@ Renderer::Cached* Renderer::TextEntry(const std::string& text, const FontSpec& f
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         Cached c;
-        if (SDL_Surface* s = fonts_->RenderWhite(text, font)) {
-            std::vector<std::uint32_t> px(static_cast<std::size_t>(s->w) * s->h);
-            SDL_LockSurface(s);
-            for (int y = 0; y < s->h; ++y)
-                std::memcpy(px.data() + static_cast<std::size_t>(y) * s->w,
-                            static_cast<const unsigned char*>(s->pixels) + y * s->pitch,
-                            static_cast<std::size_t>(s->w) * 4);
-            SDL_UnlockSurface(s);
-            c.sprite = MakeSprite(px.data(), s->w, s->h);
-            SDL_FreeSurface(s);
-        }
+        const PixelData white = fonts_->RenderWhite(text, font);
+        if (white.width > 0) c.sprite = MakeSprite(white.argb.data(), white.width, white.height);
         it = texts_.emplace(std::move(key), std::move(c)).first;
     }
     it->second.lastUsed = frame_no_;
@@ -450,6 +437,8 @@ bool Renderer::CoversCanvas(const Control& c, float ox, float oy) {
 
 void Renderer::ComposeInto(const Form& form, const MessageBoxView* box, Canvas target) {
     ++frame_no_;
+    width_ = target.w;
+    height_ = target.h;
     canvas_ = target;
     const auto& top = form.Children();
     if (top.empty() || !CoversCanvas(*top.front(), -form.X(), -form.Y())) {
@@ -470,39 +459,6 @@ void Renderer::Compose(const Form& form, const MessageBoxView* box) {
         frame_.assign(static_cast<std::size_t>(w) * h, 0xFF000000u);
     }
     ComposeInto(form, box, Canvas{frame_.data(), width_, height_, width_});
-}
-
-void Renderer::Draw(const Form& form, const MessageBoxView* box) {
-    if (!r_) {
-        Compose(form, box);
-        return;
-    }
-    const int w = static_cast<int>(form.Width()), h = static_cast<int>(form.Height());
-    if (!texture_ || w != width_ || h != height_) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        width_ = w;
-        height_ = h;
-        // The window's own pixel layout, when it is 32-bit RGB: the copy to it is then a plain
-        // memory copy. Our pixels are premultiplied ARGB and the frame is opaque, so an XRGB
-        // target reads them as they are.
-        Uint32 fmt = SDL_PIXELFORMAT_ARGB8888;
-        if (SDL_Window* win = SDL_RenderGetWindow(r_)) {
-            Uint32 wf = SDL_GetWindowPixelFormat(win);
-            if (wf == SDL_PIXELFORMAT_RGB888 || wf == SDL_PIXELFORMAT_ARGB8888) fmt = wf;
-        }
-        texture_ = SDL_CreateTexture(r_, fmt, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-        if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (!texture_ || SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
-        Compose(form, box);
-        return;
-    }
-    // Composed straight into the texture: no extra copy of the frame.
-    ComposeInto(form, box, Canvas{static_cast<std::uint32_t*>(pixels), width_, height_, pitch / 4});
-    SDL_UnlockTexture(texture_);
-    SDL_RenderCopy(r_, texture_, nullptr, nullptr);
 }
 
 MessageBoxLayout LayoutMessageBox(const std::string& text, FontLibrary* fonts, int windowW,

@@ -10,9 +10,6 @@
 #include "toolkit/Modal.h"
 #include "toolkit/Scene.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
-
 namespace tk {
 
 class FontLibrary;
@@ -49,20 +46,21 @@ void FillRect(Canvas& c, int x, int y, int w, int h, Color color);
 
 // Draws the scene tree. Every picture is scaled and rotated once into a cached sprite, reused
 // until its picture, size or angle changes; text is shaped once per text and font and tinted
-// when blended. The frame is composed in memory by our own blender and handed to SDL's
-// software renderer as one texture.
+// when blended. The frame is composed in memory by our own blender; the platform hands it to
+// the window as one texture.
 class Renderer {
   public:
-    Renderer(SDL_Renderer* target, FontLibrary* fonts);
+    explicit Renderer(FontLibrary* fonts);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Composes the whole scene (and the message box if one is given) and copies it to the
-    // target. Does not present.
-    void Draw(const Form& form, const MessageBoxView* box);
-    // Composes only, into memory: the frame is then in Frame().
+    // Composes the whole scene (and the message box if one is given) into memory: the frame
+    // is then in Frame().
     void Compose(const Form& form, const MessageBoxView* box);
+    // Composes straight into pixels the caller owns (a locked window texture), as large as the
+    // form.
+    void ComposeInto(const Form& form, const MessageBoxView* box, Canvas target);
     const std::vector<std::uint32_t>& Frame() const { return frame_; }
 
     std::size_t CachedSprites() const { return pictures_.size() + texts_.size(); }
@@ -80,7 +78,7 @@ class Renderer {
     };
     struct Cached {
         Sprite sprite;
-        Sprite outline;              // text only: the letters grown by a pixel, made on demand
+        Sprite outline;  // text only: the letters grown by a pixel, made on demand
         bool hasOutline = false;
         std::uint64_t lastUsed = 0;  // frame number
     };
@@ -104,14 +102,11 @@ class Renderer {
     void DrawBox(const MessageBoxView& box);
     void Sweep();
 
-    SDL_Renderer* r_;
     FontLibrary* fonts_;
     int width_ = 0, height_ = 0;
     std::vector<std::uint32_t> frame_;
     Canvas canvas_{nullptr, 0, 0, 0};
     bool CoversCanvas(const Control& c, float ox, float oy);
-    void ComposeInto(const Form& form, const MessageBoxView* box, Canvas target);
-    SDL_Texture* texture_ = nullptr;  // the frame, streamed to the target
     std::uint64_t frame_no_ = 0;
     std::unordered_map<PicKey, Cached, PicKeyHash> pictures_;
     std::map<TextKey, Cached> texts_;

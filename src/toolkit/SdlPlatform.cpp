@@ -10,7 +10,19 @@
 
 namespace tk {
 
-SdlPlatform::SdlPlatform(const std::string& caption, int width, int height) {
+struct SdlPlatform::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;  // the frame, streamed to the window
+    int textureW = 0, textureH = 0;
+    std::unique_ptr<Renderer> composer;
+
+    std::optional<Event> Translate(const SDL_Event& e);
+    void Present(const Form& form, const MessageBoxView* box);
+};
+
+SdlPlatform::SdlPlatform(const std::string& caption, int width, int height)
+    : impl_(std::make_unique<Impl>()) {
     // The software rasteriser, chosen before SDL starts its video.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -25,6 +37,8 @@ SdlPlatform::SdlPlatform(const std::string& caption, int width, int height) {
         SDL_Quit();
         throw Error("Cannot open the game window: no display (is DISPLAY or WAYLAND_DISPLAY set?)");
     }
+    SDL_Window*& window_ = impl_->window;
+    SDL_Renderer*& sdlRenderer_ = impl_->renderer;
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                width, height, SDL_WINDOW_HIDDEN);
     if (!window_) {
@@ -43,19 +57,20 @@ SdlPlatform::SdlPlatform(const std::string& caption, int width, int height) {
 }
 
 SdlPlatform::~SdlPlatform() {
-    renderer_.reset();
+    impl_->composer.reset();
     audio_.reset();
-    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (impl_->texture) SDL_DestroyTexture(impl_->texture);
+    if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
     SDL_Quit();
 }
 
 void SdlPlatform::SetFonts(FontLibrary* fonts) {
-    renderer_ = std::make_unique<Renderer>(sdlRenderer_, fonts);
+    impl_->composer = std::make_unique<Renderer>(fonts);
 }
 
 void SdlPlatform::ShowWindow() {
-    SDL_ShowWindow(window_);
+    SDL_ShowWindow(impl_->window);
 }
 
 void SdlPlatform::SetIcon(const Bitmap& picture) {
@@ -65,7 +80,7 @@ void SdlPlatform::SetIcon(const Bitmap& picture) {
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pd.argb.data()), pd.width,
                                            pd.height, 32, pd.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return;
-    SDL_SetWindowIcon(window_, s);
+    SDL_SetWindowIcon(impl_->window, s);
     SDL_FreeSurface(s);
 }
 
@@ -89,8 +104,7 @@ Key KeyOf(SDL_Scancode sc) {
 }
 }  // namespace
 
-std::optional<Event> SdlPlatform::Translate(const void* p) {
-    const SDL_Event& e = *static_cast<const SDL_Event*>(p);
+std::optional<Event> SdlPlatform::Impl::Translate(const SDL_Event& e) {
     Event ev;
     switch (e.type) {
         case SDL_QUIT:
@@ -116,9 +130,9 @@ std::optional<Event> SdlPlatform::Translate(const void* p) {
             ev.y = static_cast<float>(e.button.y);
             return ev;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED && sdlRenderer_) {
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED && renderer) {
                 // The last frame is still in the window surface: show it again.
-                SDL_RenderPresent(sdlRenderer_);
+                SDL_RenderPresent(renderer);
             }
             return std::nullopt;
         default:
@@ -143,7 +157,7 @@ std::optional<Event> SdlPlatform::WaitEvent(std::int64_t deadlineUs) {
             if (!got && clock_.NowUs() >= deadlineUs) return std::nullopt;
         }
         if (got) {
-            if (auto ev = Translate(&e)) return ev;
+            if (auto ev = impl_->Translate(e)) return ev;
         }
     }
 }
@@ -151,15 +165,39 @@ std::optional<Event> SdlPlatform::WaitEvent(std::int64_t deadlineUs) {
 std::optional<Event> SdlPlatform::PollEvent() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (auto ev = Translate(&e)) return ev;
+        if (auto ev = impl_->Translate(e)) return ev;
     }
     return std::nullopt;
 }
 
 void SdlPlatform::Present(const Form& form, const MessageBoxView* box) {
-    if (!renderer_) return;
-    renderer_->Draw(form, box);
-    SDL_RenderPresent(sdlRenderer_);
+    impl_->Present(form, box);
+}
+
+void SdlPlatform::Impl::Present(const Form& form, const MessageBoxView* box) {
+    if (!composer) return;
+    const int w = static_cast<int>(form.Width()), h = static_cast<int>(form.Height());
+    if (!texture || w != textureW || h != textureH) {
+        if (texture) SDL_DestroyTexture(texture);
+        textureW = w;
+        textureH = h;
+        // The window's own pixel layout, when it is 32-bit RGB: the copy to it is then a plain
+        // memory copy. Our pixels are premultiplied ARGB and the frame is opaque, so an XRGB
+        // target reads them as they are.
+        Uint32 fmt = SDL_PIXELFORMAT_ARGB8888;
+        const Uint32 wf = SDL_GetWindowPixelFormat(window);
+        if (wf == SDL_PIXELFORMAT_RGB888 || wf == SDL_PIXELFORMAT_ARGB8888) fmt = wf;
+        texture = SDL_CreateTexture(renderer, fmt, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+    // Composed straight into the texture: no extra copy of the frame.
+    composer->ComposeInto(form, box, Canvas{static_cast<std::uint32_t*>(pixels), w, h, pitch / 4});
+    SDL_UnlockTexture(texture);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
 }
 
 void ReportFatalError(const std::string& caption, const std::string& message) {

@@ -6,9 +6,6 @@
 #include "toolkit/Picture.h"
 #include "toolkit/Render.h"
 
-struct SDL_Window;
-struct SDL_Renderer;
-
 namespace tk {
 
 // The real machine: an SDL window with the software renderer, SDL events, SDL_mixer sound.
@@ -30,11 +27,9 @@ class SdlPlatform : public Platform {
     void SetIcon(const Bitmap& picture);
 
   private:
-    std::optional<Event> Translate(const void* sdlEvent);
+    struct Impl;  // the SDL window, its renderer and the streamed frame
     RealClock clock_;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdlRenderer_ = nullptr;
-    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Impl> impl_;
     std::unique_ptr<AudioBackend> audio_;
 };
 

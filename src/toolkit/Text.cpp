@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
+#include <map>
 
 namespace tk {
 
@@ -113,17 +115,38 @@ std::pair<std::string, std::string> FcMatch(const std::string& family, bool bold
 
 }  // namespace
 
-FontLibrary::FontLibrary(std::string gameFolder) : folder_(std::move(gameFolder)) {
+struct FontLibrary::Impl {
+    struct Face {
+        std::string file;
+        bool realBold = false;  // the file is a bold face: no synthetic emboldening
+    };
+    struct Run {
+        TTF_Font* font;
+        std::string text;
+    };
+    const std::vector<Face>& Chain(const std::string& family, bool bold);
+    TTF_Font* Open(const Face& face, int px, const FontSpec& fs);
+    std::vector<TTF_Font*> Fonts(const FontSpec& fs);
+    std::vector<Run> Split(const std::string& utf8, const std::vector<TTF_Font*>& fonts);
+
+    std::string folder_;
+    std::map<std::pair<std::string, bool>, std::vector<Face>> chains_;
+    std::map<std::pair<std::string, int>, TTF_Font*> open_;
+};
+
+FontLibrary::FontLibrary(std::string gameFolder) : impl_(std::make_unique<Impl>()) {
+    impl_->folder_ = std::move(gameFolder);
     if (!TTF_WasInit()) TTF_Init();
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [k, f] : open_) {
+    for (auto& [k, f] : impl_->open_) {
         if (f) TTF_CloseFont(f);
     }
 }
 
-const std::vector<FontLibrary::Face>& FontLibrary::Chain(const std::string& family, bool bold) {
+const std::vector<FontLibrary::Impl::Face>& FontLibrary::Impl::Chain(const std::string& family,
+                                                                     bool bold) {
     auto key = std::make_pair(Lower(family), bold);
     auto it = chains_.find(key);
     if (it != chains_.end()) return it->second;
@@ -147,7 +170,7 @@ const std::vector<FontLibrary::Face>& FontLibrary::Chain(const std::string& fami
     return chains_.emplace(key, std::move(chain)).first->second;
 }
 
-TTF_Font* FontLibrary::Open(const Face& face, int px, const FontSpec& fs) {
+TTF_Font* FontLibrary::Impl::Open(const Face& face, int px, const FontSpec& fs) {
     auto key = std::make_pair(face.file, px);
     TTF_Font* f;
     auto it = open_.find(key);
@@ -165,7 +188,7 @@ TTF_Font* FontLibrary::Open(const Face& face, int px, const FontSpec& fs) {
     return f;
 }
 
-std::vector<TTF_Font*> FontLibrary::Fonts(const FontSpec& fs) {
+std::vector<TTF_Font*> FontLibrary::Impl::Fonts(const FontSpec& fs) {
     int px = std::max(1, static_cast<int>(std::lround(fs.size)));
     std::vector<TTF_Font*> fonts;
     for (const Face& face : Chain(fs.family, fs.bold)) {
@@ -174,8 +197,8 @@ std::vector<TTF_Font*> FontLibrary::Fonts(const FontSpec& fs) {
     return fonts;
 }
 
-std::vector<FontLibrary::Run> FontLibrary::Split(const std::string& utf8,
-                                                 const std::vector<TTF_Font*>& fonts) {
+std::vector<FontLibrary::Impl::Run> FontLibrary::Impl::Split(const std::string& utf8,
+                                                             const std::vector<TTF_Font*>& fonts) {
     std::vector<Run> runs;
     for (char32_t cp : DecodeUtf8(utf8)) {
         TTF_Font* pick = fonts.front();
@@ -192,11 +215,11 @@ std::vector<FontLibrary::Run> FontLibrary::Split(const std::string& utf8,
 }
 
 std::pair<int, int> FontLibrary::Measure(const std::string& utf8, const FontSpec& fs) {
-    auto fonts = Fonts(fs);
+    auto fonts = impl_->Fonts(fs);
     if (fonts.empty()) return {0, 0};
     int w = 0;
     int h = TTF_FontHeight(fonts.front());
-    for (const Run& r : Split(utf8, fonts)) {
+    for (const Impl::Run& r : impl_->Split(utf8, fonts)) {
         int rw = 0, rh = 0;
         TTF_SizeUTF8(r.font, r.text.c_str(), &rw, &rh);
         w += rw;
@@ -204,17 +227,18 @@ std::pair<int, int> FontLibrary::Measure(const std::string& utf8, const FontSpec
     return {w, h};
 }
 
-SDL_Surface* FontLibrary::RenderWhite(const std::string& utf8, const FontSpec& fs) {
-    auto fonts = Fonts(fs);
-    if (fonts.empty() || utf8.empty()) return nullptr;
+PixelData FontLibrary::RenderWhite(const std::string& utf8, const FontSpec& fs) {
+    PixelData px;
+    auto fonts = impl_->Fonts(fs);
+    if (fonts.empty() || utf8.empty()) return px;
     auto [w, h] = Measure(utf8, fs);
-    if (w <= 0 || h <= 0) return nullptr;
+    if (w <= 0 || h <= 0) return px;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return nullptr;
+    if (!out) return px;
     SDL_FillRect(out, nullptr, 0);
     const int ascent = TTF_FontAscent(fonts.front());
     int x = 0;
-    for (const Run& r : Split(utf8, fonts)) {
+    for (const Impl::Run& r : impl_->Split(utf8, fonts)) {
         SDL_Surface* s =
             TTF_RenderUTF8_Blended(r.font, r.text.c_str(), SDL_Color{255, 255, 255, 255});
         if (!s) continue;
@@ -230,11 +254,21 @@ SDL_Surface* FontLibrary::RenderWhite(const std::string& utf8, const FontSpec& f
         SDL_Rect line{0, y, w, thick};
         SDL_FillRect(out, &line, 0xFFFFFFFFu);
     }
-    return out;
+    px.width = w;
+    px.height = h;
+    px.argb.resize(static_cast<std::size_t>(w) * h);
+    SDL_LockSurface(out);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(px.argb.data() + static_cast<std::size_t>(y) * w,
+                    static_cast<const unsigned char*>(out->pixels) + y * out->pitch,
+                    static_cast<std::size_t>(w) * 4);
+    SDL_UnlockSurface(out);
+    SDL_FreeSurface(out);
+    return px;
 }
 
 std::u32string FontLibrary::MissingGlyphs(const std::string& utf8, const FontSpec& fs) {
-    auto fonts = Fonts(fs);
+    auto fonts = impl_->Fonts(fs);
     std::u32string missing;
     for (char32_t cp : DecodeUtf8(utf8)) {
         bool found = false;
@@ -251,7 +285,7 @@ std::u32string FontLibrary::MissingGlyphs(const std::string& utf8, const FontSpe
 
 std::vector<std::string> FontLibrary::ChainFiles(const FontSpec& fs) {
     std::vector<std::string> v;
-    for (const Face& f : Chain(fs.family, fs.bold)) v.push_back(f.file);
+    for (const Impl::Face& f : impl_->Chain(fs.family, fs.bold)) v.push_back(f.file);
     return v;
 }
 

@@ -1,8 +1,5 @@
 #include "toolkit/VirtualPlatform.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <limits>
 
 #include "toolkit/Error.h"
@@ -42,38 +39,30 @@ void VirtualPlatform::Post(std::int64_t timeUs, Event ev) {
     queue_.emplace(std::make_pair(timeUs, phase), std::move(ev));
 }
 
-Snapshot::Snapshot(int width, int height, FontLibrary* fonts) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface_) throw Error(std::string("Cannot make an offscreen frame: ") + SDL_GetError());
-    sdl_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!sdl_) {
-        SDL_FreeSurface(surface_);
-        throw Error(std::string("Cannot make an offscreen renderer: ") + SDL_GetError());
-    }
-    renderer_ = std::make_unique<Renderer>(sdl_, fonts);
-}
+Snapshot::Snapshot(int width, int height, FontLibrary* fonts)
+    : width_(width), height_(height), renderer_(std::make_unique<Renderer>(fonts)) {}
 
-Snapshot::~Snapshot() {
-    renderer_.reset();
-    if (sdl_) SDL_DestroyRenderer(sdl_);
-    if (surface_) SDL_FreeSurface(surface_);
-}
+Snapshot::~Snapshot() = default;
 
 void Snapshot::Draw(const Form& form, const MessageBoxView* box) {
-    renderer_->Draw(form, box);
-    SDL_RenderPresent(sdl_);
+    renderer_->Compose(form, box);
+    width_ = static_cast<int>(form.Width());
+    height_ = static_cast<int>(form.Height());
 }
 
 std::uint32_t Snapshot::Pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
-    const auto* row = static_cast<const unsigned char*>(surface_->pixels) + y * surface_->pitch;
-    return reinterpret_cast<const std::uint32_t*>(row)[x];
+    const auto& f = renderer_->Frame();
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ ||
+        static_cast<std::size_t>(y) * width_ + x >= f.size())
+        return 0;
+    return f[static_cast<std::size_t>(y) * width_ + x];
 }
 
 void Snapshot::SavePng(const std::string& path) const {
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        throw Error("Cannot write \"" + path + "\": " + IMG_GetError());
-    }
+    const auto& f = renderer_->Frame();
+    if (f.size() != static_cast<std::size_t>(width_) * height_)
+        throw Error("Cannot write \"" + path + "\": no frame has been drawn");
+    tk::SavePng(path, width_, height_, f.data());
 }
 
 }  // namespace tk

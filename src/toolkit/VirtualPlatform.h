@@ -8,9 +8,6 @@
 #include "toolkit/App.h"
 #include "toolkit/Render.h"
 
-struct SDL_Surface;
-struct SDL_Renderer;
-
 namespace tk {
 
 // A machine with no window and no sound, on a virtual clock: time moves only to the next
@@ -38,7 +35,7 @@ class VirtualPlatform : public Platform {
     std::uint64_t presents_ = 0;
 };
 
-// An offscreen 800 x 600 (or any size) frame drawn with the same renderer as the window.
+// An offscreen frame drawn with the same renderer as the window, at the form's size.
 class Snapshot {
   public:
     Snapshot(int width, int height, FontLibrary* fonts);
@@ -50,11 +47,13 @@ class Snapshot {
     std::uint32_t Pixel(int x, int y) const;
     // Raises tk::Error if the file cannot be written.
     void SavePng(const std::string& path) const;
-    SDL_Surface* Surface() const { return surface_; }
+    // The last frame, row by row, opaque ARGB8888.
+    const std::vector<std::uint32_t>& Frame() const { return renderer_->Frame(); }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
 
   private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
+    int width_, height_;
     std::unique_ptr<Renderer> renderer_;
 };
 

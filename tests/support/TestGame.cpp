@@ -1,7 +1,5 @@
 #include "TestGame.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,11 +91,8 @@ void TempGameFolder::Write(const std::string& rel, const std::string& bytes) con
 
 void TempGameFolder::WritePicture(const std::string& rel, int w, int h, std::uint32_t argb) const {
     fs::create_directories(fs::path(path_ + rel).parent_path());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr, argb);
-    int rc = IMG_SavePNG(s, (path_ + rel).c_str());
-    SDL_FreeSurface(s);
-    if (rc != 0) throw std::runtime_error("cannot write " + rel);
+    const std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h, argb);
+    tk::SavePng(path_ + rel, w, h, px.data());
 }
 
 TestGame::TestGame(const std::string& folder) : fonts(folder) {

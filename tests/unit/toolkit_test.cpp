@@ -1,5 +1,4 @@
 // The platform layer: random generator, timers, keys, pointer dispatch, drawing, files, fonts.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>

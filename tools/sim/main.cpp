@@ -5,8 +5,6 @@
 //
 // Time 0 is the moment start-up has returned. Script lines: "MS key down NAME", "MS key up NAME"
 // (A, D, Space, Return, Escape), "MS move X Y", "MS click X Y", and "#" comments.
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -141,7 +139,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     try {
         tk::VirtualPlatform platform;
         tk::FontLibrary fonts(folder);

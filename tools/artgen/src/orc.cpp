@@ -48,9 +48,6 @@ struct Pose {
     int head = 1;   // 1 closed, 2 chewing, 3 wide open
 };
 
-P operator+(P a, P b) {
-    return {a.x + b.x, a.y + b.y};
-}
 P lerp(P a, P b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
 }
