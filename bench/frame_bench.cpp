@@ -31,33 +31,34 @@ struct RoundScene {
         }
         game = std::make_unique<TestGame>(folder);
         game->Start();
-        TForm1& f = game->form();
-        GameState& s = game->st();
-        f.Score->SetVisible(true);
-        f.Time->SetVisible(true);
-        f.Score->SetText("Счет : 42 Очков");
-        f.Time->SetText("Время : 87 сек.");
+        GameWindow& f = game->window();
+        Game& s = game->g();
+        f.scoreLabel->SetVisible(true);
+        f.timeLabel->SetVisible(true);
+        f.scoreLabel->SetText("Счет : 42 Очков");
+        f.timeLabel->SetText("Время : 87 сек.");
         for (tk::Control* c :
-             {static_cast<tk::Control*>(f.NewGame), static_cast<tk::Control*>(f.Exit),
-              static_cast<tk::Control*>(f.Records), static_cast<tk::Control*>(f.ChangeLevelRight)})
+             {static_cast<tk::Control*>(f.newGameButton), static_cast<tk::Control*>(f.exitButton),
+              static_cast<tk::Control*>(f.recordsButton),
+              static_cast<tk::Control*>(f.arrowToAutumn)})
             c->SetVisible(false);
-        f.HeadIm->SetPicture(s.OrcImg[1][1][1]);
-        f.ChestIm->SetPicture(s.OrcImg[2][1][2]);
-        f.FootIm->SetPicture(s.OrcImg[3][1][2]);
-        f.LeftIm->SetPicture(s.OrcImg[4][1][2]);
-        f.RightIm->SetPicture(s.OrcImg[5][1][2]);
-        f.FootIm->SetPosition(300, 414);
-        f.HeadIm->SetPosition(300, 233);
-        f.ChestIm->SetPosition(300, 308);
-        f.LeftIm->SetPosition(365, 300);
-        f.RightIm->SetPosition(289, 300);
+        f.orc.head->SetPicture(s.orc.pictures[1][1][1]);
+        f.orc.chest->SetPicture(s.orc.pictures[2][1][2]);
+        f.orc.feet->SetPicture(s.orc.pictures[3][1][2]);
+        f.orc.leftHand->SetPicture(s.orc.pictures[4][1][2]);
+        f.orc.rightHand->SetPicture(s.orc.pictures[5][1][2]);
+        f.orc.feet->SetPosition(300, 414);
+        f.orc.head->SetPosition(300, 233);
+        f.orc.chest->SetPosition(300, 308);
+        f.orc.leftHand->SetPosition(365, 300);
+        f.orc.rightHand->SetPosition(289, 300);
         for (int i = 0; i < 40; ++i) {
-            auto* im = new tk::Image(f.FRUITS2);
+            auto* im = new tk::Image(f.itemLayer);
             bool bonus = i < 3;
             int type = bonus ? 50 + i : 1 + i % 16;
             float size = bonus ? 80.0f : static_cast<float>(64 + i % 16);
             im->SetSize(size, size);
-            im->SetPicture(s.FruitBMPs[type]);
+            im->SetPicture(s.items.pictures[type]);
             im->SetPosition(static_cast<float>(15 * i + 10), static_cast<float>(12 * i - 60));
             im->SetRotationAngle(static_cast<float>(1 + (i * 37) % 359));
             new tk::FadeEffect(im);
@@ -67,7 +68,7 @@ struct RoundScene {
         }
         const char* texts[] = {"+1", "+2 КОМБО X2!", "-10 секунд!", "Магнит!", "+6 КОМБО X3!"};
         for (int i = 0; i < 20; ++i) {
-            auto* l = new tk::Label(f.TEXTTAGS3);
+            auto* l = new tk::Label(f.tagLayer);
             tk::FontSpec fs;
             fs.size = static_cast<float>(25 + 3 * (i % 3));
             fs.bold = true;
@@ -78,8 +79,8 @@ struct RoundScene {
             l->SetPosition(static_cast<float>(30 * i), static_cast<float>(100 + 15 * i));
             tags.push_back(l);
         }
-        s.Buff1 = 5.0;
-        f.SlowBuff->SetY(560);
+        s.buffs.slowTime.level = 5.0;
+        f.gauges.slowTime->SetY(560);
     }
 
     // What one tick changes: every item falls, bonuses spin, tags drift and fade.
@@ -176,7 +177,7 @@ void BM_FrameOurRenderer(benchmark::State& state) {
     tk::Snapshot snap(800, 600, &scene.game->fonts);
     for (auto _ : state) {
         scene.Step();
-        snap.Draw(scene.game->form(), nullptr);
+        snap.Draw(scene.game->window(), nullptr);
     }
 }
 BENCHMARK(BM_FrameOurRenderer)->Unit(benchmark::kMicrosecond);
@@ -191,7 +192,7 @@ void BM_FramePlainWay(benchmark::State& state) {
             scene.Step();
             SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
             SDL_RenderClear(r);
-            plain.Draw(scene.game->form(), 0, 0);
+            plain.Draw(scene.game->window(), 0, 0);
             SDL_RenderPresent(r);
         }
     }

@@ -3,38 +3,37 @@
 #include <benchmark/benchmark.h>
 
 #include "TestGame.h"
-#include "items/RoundTick.h"
-#include "shell/Menu.h"
+#include "game/Frame.h"
 
 namespace {
 
-void BM_Timer1Timer(benchmark::State& state) {
+void BM_RoundTick(benchmark::State& state) {
     const auto count = static_cast<std::int32_t>(state.range(0));
     TempGameFolder dir;
     TestGame t(dir.Path());
     t.Start();
     Game& g = *t.game;
-    GameState& s = g.st;
-    NewGameClick(g);
-    s.NumOfFall = 0;  // the countdown still runs; waves make nothing
-    s.Mounth = TRect{300, 250, 340, 290};
-    for (std::int32_t k = 0; k < count; ++k) SpawnFruit(g);
+    Game& s = g;
+    StartRound(g);
+    s.items.perWave = 0;  // the countdown still runs; waves make nothing
+    s.orc.mouth = ScreenRect{300, 250, 340, 290};
+    for (std::int32_t k = 0; k < count; ++k) SpawnItem(g.items, g.window.itemLayer, g.rng);
     // Straight falls from far above, a bonus (spinning) every tenth: ground is millions of
     // pixels away, so every item stays live however many ticks the run takes.
     for (std::int32_t i = 1; i <= count; ++i) {
-        Fruits& f = s.FallingItems[static_cast<std::size_t>(i)];
-        f.RightLeft = 0;
-        f.Speed = 1 + i % 6;
-        if (i % 10 == 0) f.types = 50 + i % 6;
-        f.ImageL->SetY(-1.0e7f);
+        FallingItem& f = s.items.slots[static_cast<std::size_t>(i)];
+        f.flight = Flight::Straight;
+        f.speed = 1 + i % 6;
+        if (i % 10 == 0) f.kind = static_cast<ItemKind>(50 + i % 6);
+        f.picture->SetY(-1.0e7f);
     }
 
     for (auto _ : state) {
-        Timer1Timer(g);
+        OnRoundTick(g);
         benchmark::ClobberMemory();
     }
 
-    if (s.MuchFruits != count) state.SkipWithError("items landed or were caught during the run");
+    if (s.items.count != count) state.SkipWithError("items landed or were caught during the run");
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["ns_per_item"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * count,
@@ -43,4 +42,4 @@ void BM_Timer1Timer(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Timer1Timer)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_RoundTick)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kNanosecond);

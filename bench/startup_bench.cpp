@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "TestGame.h"
-#include "shell/Startup.h"
+#include "game/Startup.h"
 #include "toolkit/Render.h"
 
 namespace {
@@ -35,10 +35,10 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         auto app = std::make_unique<tk::Application>(*platform);
         app->SetFonts(fonts.get());
         auto game = std::make_unique<Game>(*app);
-        game->st.Path = folder;
-        FormCreate(*game);
+        game->folder = folder;
+        StartUp(*game);
         auto renderer = std::make_unique<tk::Renderer>(fonts.get());
-        renderer->Compose(game->form, nullptr);
+        renderer->Compose(game->window, nullptr);
         benchmark::DoNotOptimize(renderer->Frame().data());
         // Tearing down (the audio thread joins) is not start-up.
         state.PauseTiming();

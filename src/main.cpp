@@ -1,14 +1,15 @@
 // Munchfall: the game window. Takes no arguments; the game folder is the executable's folder.
 #include <exception>
 
-#include "scene/Game.h"
-#include "shell/Startup.h"
+#include "common/Texts.h"
+#include "game/Game.h"
+#include "game/Startup.h"
 #include "toolkit/Files.h"
 #include "toolkit/SdlPlatform.h"
 #include "toolkit/Text.h"
 
 int main() {
-    const char* caption = "Munchfall";
+    const char* caption = texts::kWindowCaption;
     try {
         tk::SdlPlatform platform(caption, 800, 600);
         tk::FontLibrary fonts(tk::ExecutableFolder());
@@ -19,13 +20,13 @@ int main() {
         app.SetMinFrameInterval(tk::kTimerResolutionUs);
         Game game(app);
         try {
-            FormCreate(game);
+            StartUp(game);
         } catch (const std::exception& e) {
             // Nothing of the game is shown: the error, then the end.
             tk::ReportFatalError(caption, e.what());
             return 1;
         }
-        platform.SetIcon(game.st.OrcImg[1][1][1]);  // the orc's head
+        platform.SetIcon(game.orc.pictures[1][1][1]);  // the orc's head, facing right
         platform.ShowWindow();
         app.Run();
         return 0;

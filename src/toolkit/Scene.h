@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/Font.h"
 #include "toolkit/Picture.h"
 
 namespace tk {
@@ -12,11 +13,6 @@ class Form;
 class FontLibrary;
 
 enum class ControlKind { Container, Image, Rect, Label, ListBox };
-
-struct Color {
-    std::uint8_t r = 0, g = 0, b = 0, a = 255;
-    bool operator==(const Color&) const = default;
-};
 
 // A node of the scene tree. A parent owns its children and deletes them with itself;
 // deleting a child detaches it. Child order is drawing order (later ones on top).
@@ -154,14 +150,6 @@ class Rect : public Control {
   private:
     FillKind fill_ = FillKind::None;
     Bitmap bitmap_;
-};
-
-struct FontSpec {
-    std::string family = "Comic Sans MS";
-    float size = 12.0f;  // pixels (em height)
-    bool bold = false;
-    bool underline = false;
-    bool operator==(const FontSpec&) const = default;
 };
 
 // A single line of text in its own font and colour. With auto size on, the label takes the

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "toolkit/Picture.h"
-#include "toolkit/Scene.h"
+#include "toolkit/Font.h"
+#include "toolkit/Utf8.h"
 
 namespace tk {
 
@@ -34,9 +35,5 @@ class FontLibrary {
     struct Impl;  // the open faces and the resolved chains
     std::unique_ptr<Impl> impl_;
 };
-
-// UTF-8 to code points; invalid bytes become U+FFFD.
-std::u32string DecodeUtf8(const std::string& s);
-std::string EncodeUtf8(char32_t c);
 
 }  // namespace tk

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "TestGame.h"
-#include "round/HighScores.h"
+#include "records/HighScores.h"
 #include "toolkit/Error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(dir->File("Records.dat"), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    game->st().RecordsLoad = Recs{};
-    game->form().ListBox1->Clear();
+    game->g().records.places = {};
+    game->window().recordsList->Clear();
     try {
         LoadRecords(*game->game);
         BuildList(*game->game, size ? static_cast<std::int32_t>(data[0] % 12) : 0);

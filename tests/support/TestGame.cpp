@@ -9,11 +9,11 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "shell/Startup.h"
+#include "game/Startup.h"
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string>& ItemPictures() {
+const std::vector<std::string>& ItemPictureFiles() {
     static const std::vector<std::string> files = [] {
         std::vector<std::string> v;
         for (const char* f : {"Apple1", "Apple2", "Apple3", "Banana1", "Banana2", "Banana3",
@@ -33,7 +33,7 @@ const std::vector<std::string>& GameFolderPictures() {
                                       "GUI/Records2.png", "GUI/Exit1.png",    "GUI/Exit2.png",
                                       "GUI/Flag.png",     "GUI/Flag1.png",    "GUI/ArrowR.png",
                                       "GUI/ArrowRC.png"};
-        v.insert(v.end(), ItemPictures().begin(), ItemPictures().end());
+        v.insert(v.end(), ItemPictureFiles().begin(), ItemPictureFiles().end());
         for (const char* side : {"OrcRight", "OrcLeft"}) {
             for (const char* p : {"Head", "Foot", "HandRight", "HandLeft"})
                 for (int k = 1; k <= 3; ++k)
@@ -99,7 +99,7 @@ TestGame::TestGame(const std::string& folder) : fonts(folder) {
     app = std::make_unique<tk::Application>(platform);
     app->SetFonts(&fonts);
     game = std::make_unique<Game>(*app);
-    game->st.Path = folder;
+    game->folder = folder;
 }
 
 TestGame::~TestGame() {
@@ -108,7 +108,7 @@ TestGame::~TestGame() {
 }
 
 void TestGame::Start() {
-    FormCreate(*game);
+    StartUp(*game);
 }
 
 static std::int64_t Us(double ms) {

@@ -4,12 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "scene/Game.h"
+#include "game/Game.h"
 #include "toolkit/Text.h"
 #include "toolkit/VirtualPlatform.h"
 
+// An enum's 32-bit value, for comparing with the numbers of a table.
+template <typename E>
+constexpr std::int32_t Num(E e) {
+    return static_cast<std::int32_t>(e);
+}
+
 // The item pictures, "Food/..." and "Bonuses/...", in slot order.
-const std::vector<std::string>& ItemPictures();
+const std::vector<std::string>& ItemPictureFiles();
 // Every picture file the game folder must hold, relative, with '/' separators.
 const std::vector<std::string>& GameFolderPictures();
 
@@ -42,7 +48,7 @@ class TestGame {
     explicit TestGame(const std::string& folder);
     ~TestGame();
 
-    // Runs FormCreate (raises what it raises).
+    // Runs the start-up (raises what it raises).
     void Start();
     // Runs the loop until virtual time `ms` (events at that time first, then the timers due).
     void RunUntil(double ms);
@@ -61,6 +67,6 @@ class TestGame {
     tk::FontLibrary fonts;
     std::unique_ptr<tk::Application> app;
     std::unique_ptr<Game> game;
-    GameState& st() { return game->st; }
-    TForm1& form() { return game->form; }
+    Game& g() { return *game; }
+    GameWindow& window() { return game->window; }
 };

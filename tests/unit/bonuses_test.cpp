@@ -1,12 +1,11 @@
 // Bonuses and buffs: the six catch effects with their tags, the drain and the gauges.
-#include "items/Bonuses.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "TestGame.h"
-#include "round/Clock.h"
+#include "game/Frame.h"
+#include "items/FallingItems.h"
 
 namespace {
 
@@ -15,128 +14,132 @@ namespace {
 struct Bonus : ::testing::Test {
     TempGameFolder dir;
     TestGame t{dir.Path()};
-    GameState& s = t.st();
-    TForm1& f = t.form();
+    Game& s = t.g();
+    GameWindow& f = t.window();
 
     void SetUp() override {
         t.Start();
-        s.Pause = 0;
-        s.gameTime = 120;
+        s.round.phase = Phase::Round;
+        s.round.secondsLeft = 120;
     }
     void Catch(std::int32_t type) {
-        s.MuchFruits = 1;
-        s.FallingItems.resize(2);
-        s.FallingItems[1].types = type;
-        ++s.MuchLables;
-        s.Tags.resize(static_cast<std::size_t>(s.MuchLables) + 1);
-        s.Tags[static_cast<std::size_t>(s.MuchLables)].Text = new tk::Label(f.TEXTTAGS3);
-        BonusCatch(*t.game, 1);
+        s.items.count = 1;
+        s.items.slots.resize(2);
+        s.items.slots[1].kind = static_cast<ItemKind>(type);
+        ++s.tags.count;
+        s.tags.slots.resize(static_cast<std::size_t>(s.tags.count) + 1);
+        Tag& tag = s.tags.Newest();
+        tag.label = new tk::Label(f.tagLayer);
+        CatchOutcome out;
+        ApplyBonus(static_cast<ItemKind>(type), tag, s.buffs, out, s.rng);
+        BookCatch(s.round, out, *f.scoreLabel);
     }
-    const Lables& Tag() const { return s.Tags[static_cast<std::size_t>(s.MuchLables)]; }
+    const Tag& TagAt() const { return s.tags.slots[static_cast<std::size_t>(s.tags.count)]; }
 };
 
 TEST_F(Bonus, EachTypeHasItsEffectAndItsTag) {
     struct Case {
         std::int32_t type;
-        double GameState::*level;  // null: the clock bonus
+        Buff Buffs::*buff;  // null: the clock bonus
         const char* text;
     };
     const Case cases[] = {
-        {50, &GameState::Buff1, "Замедление времени!"},
+        {50, &Buffs::slowTime, "Замедление времени!"},
         {51, nullptr, "+10 секунд!"},
-        {52, &GameState::Buff3, "Время вместо очков!"},
-        {53, &GameState::Buff4, "Ускорение!"},
-        {54, &GameState::Buff5, "Магнит!"},
-        {55, &GameState::Buff6, "Губка!"},
+        {52, &Buffs::pointsToTime, "Время вместо очков!"},
+        {53, &Buffs::doubleSpeed, "Ускорение!"},
+        {54, &Buffs::magnet, "Магнит!"},
+        {55, &Buffs::sponge, "Губка!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        s.Buff1 = s.Buff3 = s.Buff4 = s.Buff5 = s.Buff6 = -0.1;
-        s.gameTime = 60;
-        s.Scoree = 7;
-        tk::Random draws = s.Rng;
+        s.buffs.slowTime.level = s.buffs.pointsToTime.level = s.buffs.doubleSpeed.level =
+            s.buffs.magnet.level = s.buffs.sponge.level = -0.1;
+        s.round.secondsLeft = 60;
+        s.round.score = 7;
+        tk::Random draws = s.rng;
         const std::int32_t r = draws.Range(200, 254), g = draws.Range(200, 254);
         Catch(c.type);
-        EXPECT_EQ(s.Rng.State(), draws.State());  // two draws, red first
-        for (double GameState::*b : {&GameState::Buff1, &GameState::Buff3, &GameState::Buff4,
-                                     &GameState::Buff5, &GameState::Buff6})
-            EXPECT_EQ(s.*b, b == c.level ? 10.0 : -0.1);
-        EXPECT_EQ(s.gameTime, c.level ? 60 : 70);
-        EXPECT_EQ(s.Scoree, 7);
-        const Lables& tag = Tag();
-        EXPECT_EQ(tag.R, r);
-        EXPECT_EQ(tag.G, g);
-        EXPECT_EQ(tag.B, 0.0);
-        EXPECT_EQ(tag.Text->Text(), c.text);
-        EXPECT_EQ(tag.Text->FontColor(),
+        EXPECT_EQ(s.rng.State(), draws.State());  // two draws, red first
+        for (Buff Buffs::*b : {&Buffs::slowTime, &Buffs::pointsToTime, &Buffs::doubleSpeed,
+                               &Buffs::magnet, &Buffs::sponge})
+            EXPECT_EQ((s.buffs.*b).level, b == c.buff ? 10.0 : -0.1);
+        EXPECT_EQ(s.round.secondsLeft, c.buff ? 60 : 70);
+        EXPECT_EQ(s.round.score, 7);
+        const Tag& tag = TagAt();
+        EXPECT_EQ(tag.red, r);
+        EXPECT_EQ(tag.green, g);
+        EXPECT_EQ(tag.blue, 0.0);
+        EXPECT_EQ(tag.label->Text(), c.text);
+        EXPECT_EQ(tag.label->FontColor(),
                   (tk::Color{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), 0, 255}));
-        EXPECT_EQ(tag.Text->Font().family, "Comic Sans MS");
-        EXPECT_EQ(tag.Text->Font().size, 30.0f);
-        EXPECT_TRUE(tag.Text->Font().bold);
+        EXPECT_EQ(tag.label->Font().family, "Comic Sans MS");
+        EXPECT_EQ(tag.label->Font().size, 30.0f);
+        EXPECT_TRUE(tag.label->Font().bold);
     }
 }
 
 TEST_F(Bonus, TenSecondsAt115GivesA125SecondClock) {
-    s.gameTime = 115;
+    s.round.secondsLeft = 115;
     Catch(51);
-    EXPECT_EQ(s.gameTime, 125);  // beyond the round's 120
-    MenuTimer(*t.game);
-    EXPECT_EQ(f.Time->Text(), "Время : 124 сек.");
+    EXPECT_EQ(s.round.secondsLeft, 125);  // beyond the round's 120
+    OnRoundClock(*t.game);
+    EXPECT_EQ(f.timeLabel->Text(), "Время : 124 сек.");
 }
 
 TEST_F(Bonus, ABuffLastsHundredAndOneDrainTicksAndItsGaugeFollows) {
     struct Gauge {
         std::int32_t type;
-        double GameState::*level;
-        tk::Image* TForm1::*gauge;
+        Buff Buffs::*buff;
+        tk::Image* BuffGauges::*gauge;
     };
-    const Gauge gauges[] = {{50, &GameState::Buff1, &TForm1::SlowBuff},
-                            {52, &GameState::Buff3, &TForm1::InvertBuff},
-                            {53, &GameState::Buff4, &TForm1::SpeedBuff},
-                            {54, &GameState::Buff5, &TForm1::magnetBuff},
-                            {55, &GameState::Buff6, &TForm1::SpongeBuff}};
+    const Gauge gauges[] = {{50, &Buffs::slowTime, &BuffGauges::slowTime},
+                            {52, &Buffs::pointsToTime, &BuffGauges::pointsToTime},
+                            {53, &Buffs::doubleSpeed, &BuffGauges::doubleSpeed},
+                            {54, &Buffs::magnet, &BuffGauges::magnet},
+                            {55, &Buffs::sponge, &BuffGauges::sponge}};
     for (const Gauge& g : gauges) {
         SCOPED_TRACE(g.type);
-        tk::Image* im = f.*g.gauge;
+        tk::Image* im = f.gauges.*g.gauge;
         Catch(g.type);
-        DrainBuffs(*t.game);
+        OnAnimationTick(*t.game);
         EXPECT_EQ(im->Y(), static_cast<float>(600 - 8 * 9.9));  // 520.8: the first value shown
         EXPECT_NEAR(im->Y(), 520.8f, 1e-4);
-        for (int tick = 2; tick <= 100; ++tick) DrainBuffs(*t.game);
-        EXPECT_GT(s.*g.level, 0.0);  // a tiny remainder: still in force
-        EXPECT_LT(s.*g.level, 1e-9);
-        DrainBuffs(*t.game);  // 101st
-        EXPECT_NEAR(s.*g.level, -0.1, 1e-9);
-        EXPECT_LT(s.*g.level, 0.0);
-        const double rest = s.*g.level;
-        DrainBuffs(*t.game);
-        EXPECT_EQ(s.*g.level, rest);  // the drain stops below 0
+        for (int tick = 2; tick <= 100; ++tick) OnAnimationTick(*t.game);
+        EXPECT_GT((s.buffs.*g.buff).level, 0.0);  // a tiny remainder: still in force
+        EXPECT_LT((s.buffs.*g.buff).level, 1e-9);
+        OnAnimationTick(*t.game);  // 101st
+        EXPECT_NEAR((s.buffs.*g.buff).level, -0.1, 1e-9);
+        EXPECT_LT((s.buffs.*g.buff).level, 0.0);
+        const double rest = (s.buffs.*g.buff).level;
+        OnAnimationTick(*t.game);
+        EXPECT_EQ((s.buffs.*g.buff).level, rest);  // the drain stops below 0
         EXPECT_NEAR(im->Y(), 600.8f, 1e-4);
     }
 }
 
 TEST_F(Bonus, TwoBuffsRunSideBySideEachOnItsGauge) {
     Catch(53);
-    for (int tick = 0; tick < 30; ++tick) DrainBuffs(*t.game);
+    for (int tick = 0; tick < 30; ++tick) OnAnimationTick(*t.game);
     Catch(55);
-    DrainBuffs(*t.game);
-    EXPECT_NEAR(s.Buff4, 6.9, 1e-9);
-    EXPECT_NEAR(s.Buff6, 9.9, 1e-9);
-    EXPECT_NEAR(f.SpeedBuff->Y(), 600 - 8 * 6.9, 1e-4);
-    EXPECT_NEAR(f.SpongeBuff->Y(), 520.8, 1e-4);
-    EXPECT_NEAR(f.SlowBuff->Y(), 608.0, 1e-4);  // -1.0 from start-up: out of sight
+    OnAnimationTick(*t.game);
+    EXPECT_NEAR(s.buffs.doubleSpeed.level, 6.9, 1e-9);
+    EXPECT_NEAR(s.buffs.sponge.level, 9.9, 1e-9);
+    EXPECT_NEAR(f.gauges.doubleSpeed->Y(), 600 - 8 * 6.9, 1e-4);
+    EXPECT_NEAR(f.gauges.sponge->Y(), 520.8, 1e-4);
+    EXPECT_NEAR(f.gauges.slowTime->Y(), 608.0, 1e-4);  // -1.0 from start-up: out of sight
 }
 
 TEST_F(Bonus, ASecondSlowTimeBonusRestartsTheLevel) {
     Catch(50);
-    for (int tick = 0; tick < 50; ++tick) DrainBuffs(*t.game);
-    EXPECT_NEAR(s.Buff1, 5.0, 1e-9);
+    for (int tick = 0; tick < 50; ++tick) OnAnimationTick(*t.game);
+    EXPECT_NEAR(s.buffs.slowTime.level, 5.0, 1e-9);
     Catch(50);
-    EXPECT_EQ(s.Buff1, 10.0);  // not 15: the buff never lasts 20 seconds
+    EXPECT_EQ(s.buffs.slowTime.level, 10.0);  // not 15: the buff never lasts 20 seconds
     int inForce = 0;
     for (int tick = 0; tick < 200; ++tick) {
-        DrainBuffs(*t.game);
-        inForce += s.Buff1 >= 0;
+        OnAnimationTick(*t.game);
+        inForce += s.buffs.slowTime.level >= 0;
     }
     EXPECT_EQ(inForce, 100);
 }
@@ -144,12 +147,12 @@ TEST_F(Bonus, ASecondSlowTimeBonusRestartsTheLevel) {
 TEST_F(Bonus, TheAnimationTickDrainsInTheMenuToo) {
     // Real time: start-up left every level at -1.0, a round end leaves -0.1; a level set by
     // hand drains 0.1 per 100 ms while the game sits in the menu.
-    s.Pause = 1;
-    s.Buff5 = 10.0;
+    s.round.phase = Phase::Menu;
+    s.buffs.magnet.level = 10.0;
     t.RunUntil(1000);
-    EXPECT_NEAR(s.Buff5, 9.0, 1e-9);
-    EXPECT_EQ(s.Buff1, -1.0);
-    EXPECT_NEAR(f.SlowBuff->Y(), 608.0f, 1e-4);
+    EXPECT_NEAR(s.buffs.magnet.level, 9.0, 1e-9);
+    EXPECT_EQ(s.buffs.slowTime.level, -1.0);
+    EXPECT_NEAR(f.gauges.slowTime->Y(), 608.0f, 1e-4);
 }
 
 }  // namespace

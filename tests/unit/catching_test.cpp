@@ -1,21 +1,20 @@
 // Catching: the touch test, the catch square, and what eating does to score, time, combo,
 // girth and the tag of the catch.
-#include "items/Catching.h"
-
 #include <gtest/gtest.h>
 
-#include "round/Tags.h"
+#include "items/FallingItems.h"
 #include "round_fixture.h"
+#include "tags/Tags.h"
 
 namespace {
 
-TEST(Result, EdgesCornersGapsAndEmptyRectangles) {
+TEST(Touches, EdgesCornersGapsAndEmptyRectangles) {
     struct Case {
         const char* name;
-        TRect r1, r2;
+        ScreenRect r1, r2;
         bool touch;
     };
-    const TRect m{100, 100, 120, 120};
+    const ScreenRect m{100, 100, 120, 120};
     const Case cases[] = {
         {"overlap", m, {110, 110, 130, 130}, true},
         {"inside", m, {105, 105, 110, 110}, true},
@@ -44,13 +43,13 @@ TEST(Result, EdgesCornersGapsAndEmptyRectangles) {
         {"zero-width second far away", m, {500, 500, 500, 510}, true},
         {"inverted second", m, {110, 110, 100, 130}, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(Result(c.r1, c.r2), c.touch) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(Touches(c.r1, c.r2), c.touch) << c.name;
 }
 
 TEST_F(RoundTest, TheCatchSquareRoundsTheCentreHalfToEven) {
     struct Case {
         float x, y, size;
-        TRect want;
+        ScreenRect want;
     };
     const Case cases[] = {
         {10.5f, 20.0f, 64, {32, 42, 52, 62}},         // centre 42.5 -> 42, 52
@@ -61,11 +60,11 @@ TEST_F(RoundTest, TheCatchSquareRoundsTheCentreHalfToEven) {
     NoWaves();
     for (const Case& c : cases) {
         AddItem(3, c.x, c.y, 0, 0, c.size);
-        s().Mounth = c.want;
-        EXPECT_TRUE(CatchTest(g(), s().MuchFruits));
-        EXPECT_EQ(s().Fruit, c.want) << c.x << ", " << c.y;
-        s().Mounth = TRect{c.want.Right + 1, c.want.Top, c.want.Right + 30, c.want.Bottom};
-        EXPECT_FALSE(CatchTest(g(), s().MuchFruits));
+        s().orc.mouth = c.want;
+        EXPECT_TRUE(CatchTest(g().items, s().items.count, g().orc.mouth));
+        EXPECT_EQ(s().items.lastCatchSquare, c.want) << c.x << ", " << c.y;
+        s().orc.mouth = ScreenRect{c.want.right + 1, c.want.top, c.want.right + 30, c.want.bottom};
+        EXPECT_FALSE(CatchTest(g().items, s().items.count, g().orc.mouth));
     }
 }
 
@@ -74,57 +73,57 @@ TEST_F(RoundTest, ThreeMeatCatchesInARow) {
     AddItem(12, 100, 100, 1, 0);
     AddItem(13, 200, 100, 1, 0);
     AddItem(14, 300, 100, 1, 0);
-    s().Mounth = kWideMouth;
+    s().orc.mouth = kWideMouth;
     Ticks(1);
-    EXPECT_EQ(s().MuchFruits, 0);
-    EXPECT_TRUE(f().FRUITS2->Children().empty());
-    EXPECT_EQ(s().Scoree, 2 + 4 + 6);
-    EXPECT_EQ(s().Row, 2);
-    EXPECT_EQ(s().LastEated, 5);
-    EXPECT_TRUE(s().Eating);
-    EXPECT_EQ(f().Score->Text(), "Счет : 12 Очков");
-    EXPECT_EQ(s().Fatty, 2.5);
-    EXPECT_EQ(s().Speed, 3.5);
-    ASSERT_EQ(s().MuchLables, 3);
+    EXPECT_EQ(s().items.count, 0);
+    EXPECT_TRUE(f().itemLayer->Children().empty());
+    EXPECT_EQ(s().round.score, 2 + 4 + 6);
+    EXPECT_EQ(s().items.comboRow, 2);
+    EXPECT_EQ(s().items.lastEaten, FoodFamily::Meat);
+    EXPECT_TRUE(s().orc.eating);
+    EXPECT_EQ(f().scoreLabel->Text(), "Счет : 12 Очков");
+    EXPECT_EQ(s().orc.girth, 2.5);
+    EXPECT_EQ(s().orc.speed, 3.5);
+    ASSERT_EQ(s().tags.count, 3);
     const char* texts[] = {"+2", "+4 КОМБО X2!", "+6 КОМБО X3!"};
     const float sizes[] = {25, 28, 31};
     for (int k = 1; k <= 3; ++k) {
         SCOPED_TRACE(texts[k - 1]);
-        const Lables& t = Tag(k);
-        EXPECT_EQ(t.Text->Text(), texts[k - 1]);
-        EXPECT_EQ(t.Text->Font().size, sizes[k - 1]);
-        EXPECT_EQ(t.Text->Font().family, "Comic Sans MS");
-        EXPECT_TRUE(t.Text->Font().bold);
+        const Tag& t = TagAt(k);
+        EXPECT_EQ(t.label->Text(), texts[k - 1]);
+        EXPECT_EQ(t.label->Font().size, sizes[k - 1]);
+        EXPECT_EQ(t.label->Font().family, "Comic Sans MS");
+        EXPECT_TRUE(t.label->Font().bold);
         // Red, and already updated once in the tick of the catch.
-        EXPECT_GE(t.R, 200);
-        EXPECT_LE(t.R, 254);
-        EXPECT_LE(t.G, 99);
-        EXPECT_LE(t.B, 99);
-        EXPECT_EQ(t.Text->FontColor(),
-                  (tk::Color{static_cast<std::uint8_t>(t.R), static_cast<std::uint8_t>(t.G),
-                             static_cast<std::uint8_t>(t.B), 252}));
+        EXPECT_GE(t.red, 200);
+        EXPECT_LE(t.red, 254);
+        EXPECT_LE(t.green, 99);
+        EXPECT_LE(t.blue, 99);
+        EXPECT_EQ(t.label->FontColor(),
+                  (tk::Color{static_cast<std::uint8_t>(t.red), static_cast<std::uint8_t>(t.green),
+                             static_cast<std::uint8_t>(t.blue), 252}));
     }
 }
 
 TEST_F(RoundTest, ACatchDrawsTagSpeedAngleAndColourInThatOrder) {
     NoWaves();
     AddItem(2, 150, 250, 0, 0);
-    s().Mounth = kWideMouth;
-    s().LastEated = 0;
-    s().Row = 0;
-    s().Rng.SetState(0);
+    s().orc.mouth = kWideMouth;
+    s().items.lastEaten = FoodFamily::None;
+    s().items.comboRow = 0;
+    s().rng.SetState(0);
     Ticks(1);
-    ASSERT_EQ(s().MuchLables, 1);
+    ASSERT_EQ(s().tags.count, 1);
     // From state 0: speed 1, angle 11, then green R 86, G 211, B 27.
-    const Lables& t = Tag(1);
-    EXPECT_DOUBLE_EQ(t.Speed, 1 - 0.005);
-    EXPECT_EQ(t.Angle, 11);
-    EXPECT_EQ(t.R, 86);
-    EXPECT_EQ(t.G, 211);
-    EXPECT_EQ(t.B, 27);
-    EXPECT_EQ(t.Text->Text(), "+1");  // the first catch since start-up
-    EXPECT_EQ(t.Text->Font().size, 25);
-    EXPECT_EQ(s().Scoree, 1);
+    const Tag& t = TagAt(1);
+    EXPECT_DOUBLE_EQ(t.speed, 1 - 0.005);
+    EXPECT_EQ(t.angle, 11);
+    EXPECT_EQ(t.red, 86);
+    EXPECT_EQ(t.green, 211);
+    EXPECT_EQ(t.blue, 27);
+    EXPECT_EQ(t.label->Text(), "+1");  // the first catch since start-up
+    EXPECT_EQ(t.label->Font().size, 25);
+    EXPECT_EQ(s().round.score, 1);
 }
 
 // Bonuses and rubbish carry category 0, which no food has: they break a running combo.
@@ -132,7 +131,7 @@ TEST_F(RoundTest, TheComboFollowsTheFoodCategory) {
     struct Case {
         const char* name;
         int lastEated, row;
-        std::vector<int> types;
+        std::vector<int> kind;
         std::vector<std::string> texts;  // "" for a tag styled elsewhere (bonus)
         int row_after, lastEated_after, score;
     };
@@ -154,25 +153,25 @@ TEST_F(RoundTest, TheComboFollowsTheFoodCategory) {
         {"carried over from the last round", 5, 1, {13}, {"+6 КОМБО X3!"}, 2, 5, 6},
     };
     NoWaves();
-    s().Mounth = kWideMouth;
+    s().orc.mouth = kWideMouth;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        s().LastEated = c.lastEated;
-        s().Row = c.row;
-        s().Scoree = 0;
-        s().gameTime = 100;
-        s().Buff3 = -1.0;
-        for (int ty : c.types) AddItem(ty, 300, 100, 1, 0);
+        s().items.lastEaten = static_cast<FoodFamily>(c.lastEated);
+        s().items.comboRow = c.row;
+        s().round.score = 0;
+        s().round.secondsLeft = 100;
+        s().buffs.pointsToTime.level = -1.0;
+        for (int ty : c.kind) AddItem(ty, 300, 100, 1, 0);
         Ticks(1);
-        ASSERT_EQ(s().MuchLables, static_cast<int>(c.types.size()));
+        ASSERT_EQ(s().tags.count, static_cast<int>(c.kind.size()));
         for (std::size_t k = 0; k < c.texts.size(); ++k) {
             if (c.texts[k].empty()) continue;
-            EXPECT_EQ(Tag(static_cast<int>(k) + 1).Text->Text(), c.texts[k]);
+            EXPECT_EQ(TagAt(static_cast<int>(k) + 1).label->Text(), c.texts[k]);
         }
-        EXPECT_EQ(s().Row, c.row_after);
-        EXPECT_EQ(s().LastEated, c.lastEated_after);
-        EXPECT_EQ(s().Scoree, c.score);
-        while (s().MuchLables > 0) RemoveTag(g(), 1);
+        EXPECT_EQ(s().items.comboRow, c.row_after);
+        EXPECT_EQ(Num(s().items.lastEaten), c.lastEated_after);
+        EXPECT_EQ(s().round.score, c.score);
+        while (s().tags.count > 0) RemoveTag(g().tags, 1);
     }
 }
 
@@ -180,7 +179,7 @@ TEST_F(RoundTest, PointsBecomeSecondsUnderTheBuff) {
     struct Case {
         const char* name;
         double buff3;
-        int types, row;
+        int kind, row;
         int wantTime, wantScore;
         const char* text;
     };
@@ -192,27 +191,28 @@ TEST_F(RoundTest, PointsBecomeSecondsUnderTheBuff) {
         {"meat in a combo, buff off", -1.0, 12, 1, 100, 4, "+4 КОМБО X2!"},
     };
     NoWaves();
-    s().Mounth = kWideMouth;
+    s().orc.mouth = kWideMouth;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        s().Buff3 = c.buff3;
-        s().gameTime = 100;
-        s().Scoree = 0;
-        s().LastEated = c.row > 0 ? (c.types <= 11 ? 1 : 5) : 0;
-        s().Row = c.row - 1;
-        f().Score->SetText("stale");
-        AddItem(c.types, 300, 100, 1, 0);
+        s().buffs.pointsToTime.level = c.buff3;
+        s().round.secondsLeft = 100;
+        s().round.score = 0;
+        s().items.lastEaten =
+            c.row > 0 ? (c.kind <= 11 ? FoodFamily::Apple : FoodFamily::Meat) : FoodFamily::None;
+        s().items.comboRow = c.row - 1;
+        f().scoreLabel->SetText("stale");
+        AddItem(c.kind, 300, 100, 1, 0);
         Ticks(1);
-        EXPECT_EQ(s().gameTime, c.wantTime);
-        EXPECT_EQ(s().Scoree, c.wantScore);
-        EXPECT_EQ(Tag(s().MuchLables).Text->Text(), c.text);
-        EXPECT_EQ(f().Score->Text(), "Счет : " + std::to_string(c.wantScore) + " Очков");
+        EXPECT_EQ(s().round.secondsLeft, c.wantTime);
+        EXPECT_EQ(s().round.score, c.wantScore);
+        EXPECT_EQ(TagAt(s().tags.count).label->Text(), c.text);
+        EXPECT_EQ(f().scoreLabel->Text(), "Счет : " + std::to_string(c.wantScore) + " Очков");
     }
 }
 
 TEST_F(RoundTest, RubbishCostsTenSecondsAndTheClockStopsAtZero) {
     struct Case {
-        int types, time;
+        int kind, time;
         double buff3;
         int want;
     };
@@ -220,24 +220,25 @@ TEST_F(RoundTest, RubbishCostsTenSecondsAndTheClockStopsAtZero) {
         {15, 7, -1.0, 0}, {16, 10, -1.0, 0}, {15, 11, -1.0, 1}, {16, 30, 5.0, 20},  // buff or not
     };
     NoWaves();
-    s().Mounth = kWideMouth;
+    s().orc.mouth = kWideMouth;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
-        s().gameTime = c.time;
-        s().Buff3 = c.buff3;
-        s().Scoree = 5;
-        AddItem(c.types, 300, 100, 1, 0);
+        s().round.secondsLeft = c.time;
+        s().buffs.pointsToTime.level = c.buff3;
+        s().round.score = 5;
+        AddItem(c.kind, 300, 100, 1, 0);
         Ticks(1);
-        EXPECT_EQ(s().gameTime, c.want);
-        EXPECT_EQ(s().Scoree, 5);
-        EXPECT_EQ(s().Fatty, 1.0);
-        const Lables& t = Tag(s().MuchLables);
-        EXPECT_EQ(t.Text->Text(), "-10 секунд!");
-        EXPECT_EQ(t.Text->Font().size, 25);
-        EXPECT_TRUE(t.Text->Font().bold);
-        EXPECT_EQ(t.Text->Font().family, "Comic Sans MS");
-        EXPECT_EQ((std::vector<double>{t.R, t.G, t.B}), (std::vector<double>{150, 150, 150}));
-        EXPECT_EQ(t.Text->FontColor(), (tk::Color{150, 150, 150, 252}));
+        EXPECT_EQ(s().round.secondsLeft, c.want);
+        EXPECT_EQ(s().round.score, 5);
+        EXPECT_EQ(s().orc.girth, 1.0);
+        const Tag& t = TagAt(s().tags.count);
+        EXPECT_EQ(t.label->Text(), "-10 секунд!");
+        EXPECT_EQ(t.label->Font().size, 25);
+        EXPECT_TRUE(t.label->Font().bold);
+        EXPECT_EQ(t.label->Font().family, "Comic Sans MS");
+        EXPECT_EQ((std::vector<double>{t.red, t.green, t.blue}),
+                  (std::vector<double>{150, 150, 150}));
+        EXPECT_EQ(t.label->FontColor(), (tk::Color{150, 150, 150, 252}));
     }
 }
 
@@ -246,7 +247,7 @@ TEST_F(RoundTest, GirthAndWalkingSpeed) {
         const char* name;
         int location;
         double fatty;
-        int types;
+        int kind;
         double wantFatty, wantSpeed;
     };
     const Case cases[] = {
@@ -264,42 +265,42 @@ TEST_F(RoundTest, GirthAndWalkingSpeed) {
     // Eaten directly: in location 2 the round tick's inertia step sets the speed itself.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        s().Location = c.location;
-        s().Fatty = c.fatty;
-        s().Speed = c.location == 1 ? 6.0 - c.fatty : 5.0;
-        AddItem(c.types, 300, 100, 1, 0);
-        EatFruit(g(), s().MuchFruits);
-        EXPECT_EQ(s().MuchFruits, 0);
-        EXPECT_EQ(s().Fatty, c.wantFatty);
-        EXPECT_EQ(s().Speed, c.wantSpeed);
+        s().locations.current = static_cast<Location>(c.location);
+        s().orc.girth = c.fatty;
+        s().orc.speed = c.location == 1 ? 6.0 - c.fatty : 5.0;
+        AddItem(c.kind, 300, 100, 1, 0);
+        Eat(s().items.count);
+        EXPECT_EQ(s().items.count, 0);
+        EXPECT_EQ(s().orc.girth, c.wantFatty);
+        EXPECT_EQ(s().orc.speed, c.wantSpeed);
     }
 }
 
 TEST_F(RoundTest, EightMeatCatchesMakeTheOrcAsFatAsItGets) {
     NoWaves();
-    s().Mounth = kWideMouth;
+    s().orc.mouth = kWideMouth;
     for (int k = 1; k <= 9; ++k) {
         AddItem(12 + k % 3, 300, 100, 1, 0);
         Ticks(1);
-        EXPECT_EQ(s().Fatty, std::min(1.0 + 0.5 * k, 5.0)) << k;
-        EXPECT_EQ(s().Speed + s().Fatty, 6.0) << k;
+        EXPECT_EQ(s().orc.girth, std::min(1.0 + 0.5 * k, 5.0)) << k;
+        EXPECT_EQ(s().orc.speed + s().orc.girth, 6.0) << k;
     }
 }
 
 TEST_F(RoundTest, LyingAndRisingItemsCanBeCaught) {
     NoWaves();
-    Fruits& lying = AddItem(3, 100, 520, 0, 0);
-    lying.Fade->SetEnabled(true);
-    lying.Fade->SetProgress(40.0f);
+    FallingItem& lying = AddItem(3, 100, 520, 0, 0);
+    lying.fade->SetEnabled(true);
+    lying.fade->SetProgress(40.0f);
     AddItem(50, 400, 300, -6, 3, 80);
-    s().Mounth = TRect{0, 500, 800, 600};  // over the lying one only
+    s().orc.mouth = ScreenRect{0, 500, 800, 600};  // over the lying one only
     Ticks(1);
-    EXPECT_EQ(s().MuchFruits, 1);
-    EXPECT_EQ(Item(1).types, 50);
-    s().Mounth = TRect{400, 300, 500, 400};
+    EXPECT_EQ(s().items.count, 1);
+    EXPECT_EQ(Item(1).kind, ItemKind::SlowTimeBonus);
+    s().orc.mouth = ScreenRect{400, 300, 500, 400};
     Ticks(1);
-    EXPECT_EQ(s().MuchFruits, 0);
-    EXPECT_EQ(s().MuchLables, 2);
+    EXPECT_EQ(s().items.count, 0);
+    EXPECT_EQ(s().tags.count, 2);
 }
 
 }  // namespace

@@ -1,6 +1,4 @@
 // The round clock: the countdown, slow time, the rising difficulty, the labels and the round end.
-#include "round/Clock.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "TestGame.h"
+#include "game/Frame.h"
 
 namespace {
 
@@ -16,26 +15,26 @@ namespace {
 struct RoundClock : ::testing::Test {
     TempGameFolder dir;
     TestGame t{dir.Path()};
-    GameState& s = t.st();
-    TForm1& f = t.form();
+    Game& s = t.g();
+    GameWindow& f = t.window();
 
     void SetUp() override {
         t.Start();
-        s.Pause = 0;
-        s.gameTime = 120;
-        s.Scoree = 0;
-        s.FallingSpeed = 300;
-        s.NumOfFall = 2;
-        s.BonusChance = 12;
-        f.Menu->SetEnabled(true);
-        f.Time->SetVisible(true);
-        f.Score->SetVisible(true);
-        f.NewGame->SetVisible(false);
-        f.NewGame->SetEnabled(false);
-        f.Exit->SetVisible(false);
-        f.Records->SetVisible(false);
-        f.ChangeLevelRight->SetVisible(false);
-        f.FootIm->SetX(300.0f);
+        s.round.phase = Phase::Round;
+        s.round.secondsLeft = 120;
+        s.round.score = 0;
+        s.items.waveInterval = 300;
+        s.items.perWave = 2;
+        s.items.secondsToBonus = 12;
+        f.roundClock->SetEnabled(true);
+        f.timeLabel->SetVisible(true);
+        f.scoreLabel->SetVisible(true);
+        f.newGameButton->SetVisible(false);
+        f.newGameButton->SetEnabled(false);
+        f.exitButton->SetVisible(false);
+        f.recordsButton->SetVisible(false);
+        f.arrowToAutumn->SetVisible(false);
+        f.orc.feet->SetX(300.0f);
     }
 
     // Runs the tick; each message box it opens is read and closed right away.
@@ -47,40 +46,40 @@ struct RoundClock : ::testing::Test {
             });
             t.KeyDown(t.NowMs(), tk::Key::Return);
         }
-        MenuTimer(*t.game);
+        OnRoundClock(*t.game);
         t.RunUntil(t.NowMs());  // whatever was not needed is used up here
         return shown;
     }
 
     void AddItem(std::int32_t type) {
-        ++s.MuchFruits;
-        s.FallingItems.resize(static_cast<std::size_t>(s.MuchFruits) + 1);
-        Fruits& it = s.FallingItems[static_cast<std::size_t>(s.MuchFruits)];
-        it.ImageL = new tk::Image(f.FRUITS2);
-        it.Fade = new tk::FadeEffect(it.ImageL);
-        it.types = type;
+        ++s.items.count;
+        s.items.slots.resize(static_cast<std::size_t>(s.items.count) + 1);
+        FallingItem& it = s.items.slots[static_cast<std::size_t>(s.items.count)];
+        it.picture = new tk::Image(f.itemLayer);
+        it.fade = new tk::FadeEffect(it.picture);
+        it.kind = static_cast<ItemKind>(type);
     }
     void AddTag() {
-        ++s.MuchLables;
-        s.Tags.resize(static_cast<std::size_t>(s.MuchLables) + 1);
-        s.Tags[static_cast<std::size_t>(s.MuchLables)].Text = new tk::Label(f.TEXTTAGS3);
+        ++s.tags.count;
+        s.tags.slots.resize(static_cast<std::size_t>(s.tags.count) + 1);
+        s.tags.slots[static_cast<std::size_t>(s.tags.count)].label = new tk::Label(f.tagLayer);
     }
 };
 
 TEST_F(RoundClock, APlainRoundEndsOnItsHundredAndTwentiethTick) {
-    for (int tick = 1; tick <= 119; ++tick) MenuTimer(*t.game);
-    EXPECT_EQ(s.Pause, 0);
-    EXPECT_EQ(s.gameTime, 1);
-    EXPECT_EQ(f.Time->Text(), "Время : 1 сек.");
-    EXPECT_EQ(s.BonusChance, 12 - 119);
-    EXPECT_TRUE(f.Menu->Enabled());
+    for (int tick = 1; tick <= 119; ++tick) OnRoundClock(*t.game);
+    EXPECT_EQ(s.round.phase, Phase::Round);
+    EXPECT_EQ(s.round.secondsLeft, 1);
+    EXPECT_EQ(f.timeLabel->Text(), "Время : 1 сек.");
+    EXPECT_EQ(s.items.secondsToBonus, 12 - 119);
+    EXPECT_TRUE(f.roundClock->Enabled());
 
-    s.Scoree = 0;
+    s.round.score = 0;
     std::vector<std::string> boxes = TickClosingBoxes();
-    EXPECT_EQ(s.Pause, 1);
-    EXPECT_EQ(s.gameTime, 0);
-    EXPECT_EQ(f.Time->Text(), "Время : 0 сек.");  // written just before it is hidden
-    EXPECT_FALSE(f.Time->Visible());
+    EXPECT_EQ(s.round.phase, Phase::Menu);
+    EXPECT_EQ(s.round.secondsLeft, 0);
+    EXPECT_EQ(f.timeLabel->Text(), "Время : 0 сек.");  // written just before it is hidden
+    EXPECT_FALSE(f.timeLabel->Visible());
     EXPECT_EQ(boxes, (std::vector<std::string>{"Поздравляю, вы набрали 0 очков."}));
 }
 
@@ -92,101 +91,103 @@ TEST_F(RoundClock, SlowTimeHoldsTheClockButNotTheDifficulty) {
     // The clock asks "greater than 0": at exactly 0 it counts, a tiny remainder holds it.
     for (const Case& c : {Case{10.0, false}, Case{1e-15, false}, Case{0.0, true}, Case{-0.1, true},
                           Case{-1.0, true}}) {
-        s.gameTime = 100;
-        s.BonusChance = 5;
-        s.FallingSpeed = 280;
-        s.Buff1 = c.buff1;
-        for (int tick = 0; tick < 3; ++tick) MenuTimer(*t.game);
+        s.round.secondsLeft = 100;
+        s.items.secondsToBonus = 5;
+        s.items.waveInterval = 280;
+        s.buffs.slowTime.level = c.buff1;
+        for (int tick = 0; tick < 3; ++tick) OnRoundClock(*t.game);
         const int left = c.counts ? 97 : 100;
-        EXPECT_EQ(s.gameTime, left) << c.buff1;
-        EXPECT_EQ(s.BonusChance, c.counts ? 2 : 5) << c.buff1;
-        EXPECT_EQ(s.FallingSpeed, 277) << c.buff1;
-        EXPECT_EQ(f.Time->Text(), "Время : " + std::to_string(left) + " сек.") << c.buff1;
+        EXPECT_EQ(s.round.secondsLeft, left) << c.buff1;
+        EXPECT_EQ(s.items.secondsToBonus, c.counts ? 2 : 5) << c.buff1;
+        EXPECT_EQ(s.items.waveInterval, 277) << c.buff1;
+        EXPECT_EQ(f.timeLabel->Text(), "Время : " + std::to_string(left) + " сек.") << c.buff1;
     }
 }
 
 TEST_F(RoundClock, TheSpawnRateWrapsFirstOnTheHundredAndFiftySecondTick) {
-    s.gameTime = 1000;
-    for (int tick = 1; tick <= 151; ++tick) MenuTimer(*t.game);
-    EXPECT_EQ(s.FallingSpeed, 149);
-    EXPECT_EQ(s.NumOfFall, 2);
-    MenuTimer(*t.game);  // 152nd
-    EXPECT_EQ(s.FallingSpeed, 299);
-    EXPECT_EQ(s.NumOfFall, 3);
-    for (int tick = 153; tick <= 302; ++tick) MenuTimer(*t.game);
-    EXPECT_EQ(s.NumOfFall, 3);
-    MenuTimer(*t.game);  // 303rd: every 151 ticks after the first
-    EXPECT_EQ(s.NumOfFall, 4);
-    EXPECT_EQ(s.FallingSpeed, 299);
+    s.round.secondsLeft = 1000;
+    for (int tick = 1; tick <= 151; ++tick) OnRoundClock(*t.game);
+    EXPECT_EQ(s.items.waveInterval, 149);
+    EXPECT_EQ(s.items.perWave, 2);
+    OnRoundClock(*t.game);  // 152nd
+    EXPECT_EQ(s.items.waveInterval, 299);
+    EXPECT_EQ(s.items.perWave, 3);
+    for (int tick = 153; tick <= 302; ++tick) OnRoundClock(*t.game);
+    EXPECT_EQ(s.items.perWave, 3);
+    OnRoundClock(*t.game);  // 303rd: every 151 ticks after the first
+    EXPECT_EQ(s.items.perWave, 4);
+    EXPECT_EQ(s.items.waveInterval, 299);
 }
 
 TEST_F(RoundClock, InTheMenuTheTicksOnlyWriteTheLabels) {
-    s.Pause = 1;
-    s.gameTime = 120;
-    s.Scoree = 57;
-    MenuTimer(*t.game);
-    EXPECT_EQ(s.gameTime, 120);
-    EXPECT_EQ(s.FallingSpeed, 300);
-    EXPECT_EQ(f.Time->Text(), "Время : 120 сек.");
-    EXPECT_EQ(f.Score->Text(), "Счет : 57 Очков");
+    s.round.phase = Phase::Menu;
+    s.round.secondsLeft = 120;
+    s.round.score = 57;
+    OnRoundClock(*t.game);
+    EXPECT_EQ(s.round.secondsLeft, 120);
+    EXPECT_EQ(s.items.waveInterval, 300);
+    EXPECT_EQ(f.timeLabel->Text(), "Время : 120 сек.");
+    EXPECT_EQ(f.scoreLabel->Text(), "Счет : 57 Очков");
 }
 
 TEST_F(RoundClock, TheRoundEndClearsTheSceneAndBringsTheMenuBack) {
     for (std::int32_t type : {3, 12, 51}) AddItem(type);
     for (int k = 0; k < 2; ++k) AddTag();
-    s.Buff1 = 4.0;  // the clock is held; an inedible catch took the time to 0
-    s.Buff5 = 7.5;
-    s.gameTime = 0;
-    f.Timer1->SetEnabled(true);
-    s.RightLeftLast = 2;
-    s.RightLeftMove = 2;
-    s.X_LeftH = -10;
-    s.X_RightH = 65;
-    f.LeftIm->BringToFront();
+    s.buffs.slowTime.level = 4.0;  // the clock is held; an inedible catch took the time to 0
+    s.buffs.magnet.level = 7.5;
+    s.round.secondsLeft = 0;
+    f.roundTick->SetEnabled(true);
+    s.orc.facing = Facing::Left;
+    s.orc.walk = Walk::Left;
+    s.orc.leftHandX = -10;
+    s.orc.rightHandX = 65;
+    f.orc.leftHand->BringToFront();
 
     TickClosingBoxes();
-    for (double b : {s.Buff1, s.Buff3, s.Buff4, s.Buff5, s.Buff6}) EXPECT_EQ(b, -0.1);
-    EXPECT_FALSE(f.Menu->Enabled());
-    EXPECT_FALSE(f.Timer1->Enabled());
-    EXPECT_TRUE(f.FRUITS2->Children().empty());
-    EXPECT_TRUE(f.TEXTTAGS3->Children().empty());
-    EXPECT_EQ(s.MuchFruits, 0);
-    EXPECT_EQ(s.MuchLables, 0);
-    EXPECT_EQ(s.FallingItems.size(), 4u);  // the lengths stay
-    EXPECT_EQ(s.Tags.size(), 3u);
-    for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(s.FallingItems[i].ImageL, nullptr);
-    for (std::size_t i = 1; i < 3; ++i) EXPECT_EQ(s.Tags[i].Text, nullptr);
-    EXPECT_FALSE(f.Time->Visible());
-    EXPECT_FALSE(f.Score->Visible());
-    EXPECT_TRUE(f.NewGame->Visible() && f.NewGame->Enabled());
-    EXPECT_TRUE(f.Exit->Visible() && f.Exit->Enabled());
-    EXPECT_TRUE(f.Records->Visible());
-    EXPECT_EQ(s.Pause, 1);
-    EXPECT_EQ(f.FootIm->X(), 102.0f);
-    EXPECT_EQ(s.RightLeftLast, 1);
-    EXPECT_EQ(s.RightLeftMove, 0);
-    EXPECT_EQ(s.X_RightH, 11);
-    EXPECT_EQ(s.X_LeftH, -65);
-    const auto& orc = f.ORC1->Children();
-    EXPECT_EQ(orc.front(), f.LeftIm);
-    EXPECT_EQ(orc.back(), f.RightIm);
-    EXPECT_TRUE(f.ChangeLevelRight->Visible());
-    EXPECT_FALSE(f.ChangeLevelLeft->Visible());
+    for (double b : {s.buffs.slowTime.level, s.buffs.pointsToTime.level, s.buffs.doubleSpeed.level,
+                     s.buffs.magnet.level, s.buffs.sponge.level})
+        EXPECT_EQ(b, -0.1);
+    EXPECT_FALSE(f.roundClock->Enabled());
+    EXPECT_FALSE(f.roundTick->Enabled());
+    EXPECT_TRUE(f.itemLayer->Children().empty());
+    EXPECT_TRUE(f.tagLayer->Children().empty());
+    EXPECT_EQ(s.items.count, 0);
+    EXPECT_EQ(s.tags.count, 0);
+    EXPECT_EQ(s.items.slots.size(), 4u);  // the lengths stay
+    EXPECT_EQ(s.tags.slots.size(), 3u);
+    for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(s.items.slots[i].picture, nullptr);
+    for (std::size_t i = 1; i < 3; ++i) EXPECT_EQ(s.tags.slots[i].label, nullptr);
+    EXPECT_FALSE(f.timeLabel->Visible());
+    EXPECT_FALSE(f.scoreLabel->Visible());
+    EXPECT_TRUE(f.newGameButton->Visible() && f.newGameButton->Enabled());
+    EXPECT_TRUE(f.exitButton->Visible() && f.exitButton->Enabled());
+    EXPECT_TRUE(f.recordsButton->Visible());
+    EXPECT_EQ(s.round.phase, Phase::Menu);
+    EXPECT_EQ(f.orc.feet->X(), 102.0f);
+    EXPECT_EQ(s.orc.facing, Facing::Right);
+    EXPECT_EQ(s.orc.walk, Walk::Standing);
+    EXPECT_EQ(s.orc.rightHandX, 11);
+    EXPECT_EQ(s.orc.leftHandX, -65);
+    const auto& orc = f.orc.group->Children();
+    EXPECT_EQ(orc.front(), f.orc.leftHand);
+    EXPECT_EQ(orc.back(), f.orc.rightHand);
+    EXPECT_TRUE(f.arrowToAutumn->Visible());
+    EXPECT_FALSE(f.arrowToMeadow->Visible());
 }
 
 TEST_F(RoundClock, TheOrcGoesOnMovingBehindTheRoundEndBox) {
     // The real timer this time: the clock ticks at 1000 ms and ends the round.
-    s.gameTime = 1;
-    s.Scoree = 0;
+    s.round.secondsLeft = 1;
+    s.round.score = 0;
     std::string text;
     std::uint64_t animAtOpen = 0, animLater = 0, menuFired = 0;
     t.At(1500, [&] {
         if (t.app->OpenMessage()) text = t.app->OpenMessage()->text;
-        animAtOpen = f.AnimTimer->FireCount();
+        animAtOpen = f.animationTick->FireCount();
     });
     t.At(3000, [&] {
-        animLater = f.AnimTimer->FireCount();
-        menuFired = f.Menu->FireCount();
+        animLater = f.animationTick->FireCount();
+        menuFired = f.roundClock->FireCount();
     });
     t.KeyDown(3000, tk::Key::Return);
     t.RunUntil(4000);
@@ -194,7 +195,7 @@ TEST_F(RoundClock, TheOrcGoesOnMovingBehindTheRoundEndBox) {
     EXPECT_EQ(animLater - animAtOpen, 15u);
     EXPECT_EQ(menuFired, 1u);  // stopped before the box, never re-entered
     EXPECT_EQ(t.app->OpenMessage(), nullptr);
-    EXPECT_EQ(s.Pause, 1);
+    EXPECT_EQ(s.round.phase, Phase::Menu);
 }
 
 }  // namespace

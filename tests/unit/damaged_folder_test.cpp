@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> LoadOrder() {
     std::vector<std::string> v = {"GUI/NewGame1.png", "GUI/Exit1.png", "GUI/Flag.png",
                                   "GUI/Flag1.png", "GUI/Records1.png"};
-    v.insert(v.end(), ItemPictures().begin(), ItemPictures().end());
+    v.insert(v.end(), ItemPictureFiles().begin(), ItemPictureFiles().end());
     struct Part {
         const char* right;
         const char* left;
@@ -31,11 +31,11 @@ std::vector<std::string> LoadOrder() {
 // How many of the game's pictures hold pixels after a start-up attempt.
 int Loaded(TestGame& t) {
     int n = 0;
-    for (tk::Rect* r :
-         {t.form().NewGame, t.form().Exit, t.form().ScoreRec, t.form().TimeRec, t.form().Records})
+    for (tk::Rect* r : {t.window().newGameButton, t.window().exitButton, t.window().scorePlate,
+                        t.window().timePlate, t.window().recordsButton})
         n += !r->FillPicture().Empty();
-    for (const auto& b : t.st().FruitBMPs) n += !b.Empty();
-    for (const auto& part : t.st().OrcImg)
+    for (const auto& b : t.g().items.pictures) n += !b.Empty();
+    for (const auto& part : t.g().orc.pictures)
         for (const auto& facing : part)
             for (const auto& frame : facing) n += !frame.Empty();
     return n;
@@ -57,7 +57,7 @@ TEST(DamagedFolder, EachMissingPictureStopsStartUpNamingItWithNothingLoadedAfter
         EXPECT_NE(message.find(dir.Path() + order[i]), std::string::npos)
             << order[i] << ": " << message;
         EXPECT_EQ(Loaded(t), static_cast<int>(i)) << order[i];
-        EXPECT_FALSE(t.form().MoveTimer->Enabled());
+        EXPECT_FALSE(t.window().movementTick->Enabled());
         dir.WritePicture(order[i], 8, 8, 0xFF20A040u);
     }
 }
@@ -76,13 +76,13 @@ TEST(DamagedFolder, BrokenPicturesStartWithEmptyPicturesAndNoError) {
     dir.Write("GUI/Exit1.png", "GIF89a garbage");
     TestGame t(dir.Path());
     ASSERT_NO_THROW(t.Start());
-    EXPECT_TRUE(t.st().FruitBMPs[13].Empty());
-    EXPECT_TRUE(t.st().FruitBMPs[54].Empty());
-    EXPECT_TRUE(t.st().OrcImg[2][2][3].Empty());
-    EXPECT_TRUE(t.form().Exit->FillPicture().Empty());
-    EXPECT_FALSE(t.st().FruitBMPs[12].Empty());
+    EXPECT_TRUE(t.g().items.pictures[13].Empty());
+    EXPECT_TRUE(t.g().items.pictures[54].Empty());
+    EXPECT_TRUE(t.g().orc.pictures[2][2][3].Empty());
+    EXPECT_TRUE(t.window().exitButton->FillPicture().Empty());
+    EXPECT_FALSE(t.g().items.pictures[12].Empty());
     t.RunUntil(2000);  // and the menu runs on
-    EXPECT_TRUE(t.form().MoveTimer->Enabled());
+    EXPECT_TRUE(t.window().movementTick->Enabled());
 }
 
 TEST(DamagedFolder, MissingOrGarbageMusicIsSilent) {

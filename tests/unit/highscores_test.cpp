@@ -1,6 +1,6 @@
 // The high-score table: Records.dat byte for byte, the load (damaged files too), the insertion,
 // the congratulation, the list, the save that never loses the old table, and the names' code page.
-#include "round/HighScores.h"
+#include "records/HighScores.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "TestGame.h"
-#include "round/Clock.h"
+#include "game/Frame.h"
 #include "toolkit/CodePage.h"
 #include "toolkit/Error.h"
 
@@ -50,16 +50,16 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<std::int32_t> Scores(const GameState& s) {
+std::vector<std::int32_t> Scores(const Game& s) {
     std::vector<std::int32_t> v;
     for (std::size_t i = 1; i <= 10; ++i)
-        if (s.RecordsLoad[i].Name[0] != 0) v.push_back(s.RecordsLoad[i].Score);
+        if (s.records.places[i].name[0] != 0) v.push_back(s.records.places[i].score);
     return v;
 }
 
-std::vector<std::string> Lines(const TForm1& f) {
+std::vector<std::string> Lines(const GameWindow& f) {
     std::vector<std::string> v;
-    for (const auto& it : f.ListBox1->Items()) v.push_back(it.text);
+    for (const auto& it : f.recordsList->Items()) v.push_back(it.text);
     return v;
 }
 
@@ -70,18 +70,18 @@ std::string Repeat(const std::string& s, int n) {
 }
 
 // The file holds slot 0 zero and then the table as it stands in memory, byte for byte.
-void ExpectFileHoldsTable(const std::string& file, const GameState& s) {
+void ExpectFileHoldsTable(const std::string& file, const Game& s) {
     ASSERT_EQ(file.size(), 1188u);
     EXPECT_EQ(file.substr(0, 108), std::string(108, '\0'));
     for (std::size_t i = 1; i <= 10; ++i) {
-        const RecRecords& e = s.RecordsLoad[i];
+        const ScoreEntry& e = s.records.places[i];
         EXPECT_EQ(file.compare(108 * i, 108, reinterpret_cast<const char*>(&e), 108), 0) << i;
     }
 }
 
 // The user's name as the table stores it.
 std::string StoredUserName() {
-    std::string b = tk::Utf8ToCp1251(GetUserFromWindows());
+    std::string b = tk::Utf8ToCp1251(PlayerName());
     if (b.size() > 100) b.resize(100);
     return b;
 }
@@ -114,19 +114,19 @@ TEST(HighScores, AFirstStartCreatesTheFileAndTheFirstResultWritesTheWholeTable) 
     t.Start();
     ASSERT_TRUE(fs::exists(dir.File("Records.dat")));
     EXPECT_EQ(fs::file_size(dir.File("Records.dat")), 0u);
-    EXPECT_EQ(t.form().ListBox1->Count(), 0u);
+    EXPECT_EQ(t.window().recordsList->Count(), 0u);
 
-    t.st().Scoree = 57;
-    auto boxes = ClosingBoxes(t, [&] { RoundEndRecords(*t.game); });
+    t.g().round.score = 57;
+    auto boxes = ClosingBoxes(t, [&] { RecordResult(*t.game); });
     EXPECT_EQ(boxes, (std::vector<std::string>{Long(57, 1)}));
     const std::string file = ReadFile(dir.File("Records.dat"));
     ASSERT_EQ(file.size(), 1188u);
     EXPECT_EQ(file.substr(0, 108), std::string(108, '\0'));
     EXPECT_EQ(file.substr(108, 108), Slot(StoredUserName(), 57));
     EXPECT_EQ(file.substr(216), std::string(9 * 108, '\0'));
-    ASSERT_EQ(t.form().ListBox1->Count(), 1u);
-    EXPECT_TRUE(t.form().ListBox1->At(0).font.underline);
-    EXPECT_TRUE(t.form().Scroll->Visible());
+    ASSERT_EQ(t.window().recordsList->Count(), 1u);
+    EXPECT_TRUE(t.window().recordsList->At(0).font.underline);
+    EXPECT_TRUE(t.window().recordsScroll->Visible());
 }
 
 TEST(HighScores, AResultTakesTheFirstPlaceWithALowerScore) {
@@ -154,23 +154,24 @@ TEST(HighScores, AResultTakesTheFirstPlaceWithALowerScore) {
         dir.Write("Records.dat", Table(slots));
         TestGame t(dir.Path());
         t.Start();
-        t.st().Scoree = c.result;
-        auto boxes = ClosingBoxes(t, [&] { RoundEndRecords(*t.game); });
+        t.g().round.score = c.result;
+        auto boxes = ClosingBoxes(t, [&] { RecordResult(*t.game); });
         EXPECT_EQ(boxes,
                   (std::vector<std::string>{c.place ? Long(c.result, c.place) : Short(c.result)}));
-        EXPECT_EQ(Scores(t.st()), c.after);
-        EXPECT_EQ(t.form().Scroll->Visible(), c.place != 0);
+        EXPECT_EQ(Scores(t.g()), c.after);
+        EXPECT_EQ(t.window().recordsScroll->Visible(), c.place != 0);
         std::vector<bool> underlined;
-        for (const auto& it : t.form().ListBox1->Items()) underlined.push_back(it.font.underline);
+        for (const auto& it : t.window().recordsList->Items())
+            underlined.push_back(it.font.underline);
         std::vector<bool> want(c.after.size(), false);
         if (c.place) want[static_cast<std::size_t>(c.place - 1)] = true;
         EXPECT_EQ(underlined, want);
         if (c.place) {
-            EXPECT_EQ(EntryName(t.st().RecordsLoad[static_cast<std::size_t>(c.place)]),
+            EXPECT_EQ(EntryName(t.g().records.places[static_cast<std::size_t>(c.place)]),
                       tk::Cp1251ToUtf8(StoredUserName()));
         }
         // The whole table is saved every time, as it stands in memory.
-        ExpectFileHoldsTable(ReadFile(dir.File("Records.dat")), t.st());
+        ExpectFileHoldsTable(ReadFile(dir.File("Records.dat")), t.g());
     }
 }
 
@@ -183,8 +184,8 @@ TEST(HighScores, BytesThatAreNotSignificantAreWrittenAsTheEntryHoldsThem) {
     dir.Write("Records.dat", Table({Slot(longer, 100, 'p', fill)}));
     TestGame t(dir.Path());
     t.Start();
-    t.st().Scoree = 200;
-    ClosingBoxes(t, [&] { RoundEndRecords(*t.game); });
+    t.g().round.score = 200;
+    ClosingBoxes(t, [&] { RecordResult(*t.game); });
     const std::string file = ReadFile(dir.File("Records.dat"));
     ASSERT_EQ(file.size(), 1188u);
     // Place 1 took the user's name over the old entry's bytes, which stay behind it.
@@ -199,7 +200,7 @@ TEST(HighScores, ListLinesArePaddedByTwiceTheirLength) {
     TempGameFolder dir;
     TestGame t(dir.Path());
     t.Start();
-    GameState& s = t.st();
+    Game& s = t.g();
     struct Place {
         std::size_t place;
         const char* name;
@@ -214,15 +215,16 @@ TEST(HighScores, ListLinesArePaddedByTwiceTheirLength) {
         {10, "Z", 1, "10) Z" + std::string(26, ' ') + "1"},
     };
     for (const Place& p : places) {
-        SetEntryName(s.RecordsLoad[p.place], p.name);
-        s.RecordsLoad[p.place].Score = p.score;
+        SetEntryName(s.records.places[p.place], p.name);
+        s.records.places[p.place].score = p.score;
     }
-    BuildList(*t.game, 3);  // list position 3 is place 4: empty places are skipped
+    FillList(t.g().records, *t.window().recordsList,
+             3);  // list position 3 is place 4: empty places are skipped
     std::vector<std::string> want;
     for (const Place& p : places) want.push_back(p.line);
-    EXPECT_EQ(Lines(t.form()), want);
-    for (std::size_t i = 0; i < t.form().ListBox1->Count(); ++i) {
-        const auto& it = t.form().ListBox1->At(i);
+    EXPECT_EQ(Lines(t.window()), want);
+    for (std::size_t i = 0; i < t.window().recordsList->Count(); ++i) {
+        const auto& it = t.window().recordsList->At(i);
         EXPECT_EQ(it.font.family, "Comic Sans Ms");
         EXPECT_EQ(it.font.size, 25.0f);
         EXPECT_FALSE(it.font.bold);
@@ -255,22 +257,22 @@ TEST(HighScores, ADamagedFileLoadsItsWholeSlotsAndStaysAsItIsUntilTheNextSave) {
         dir.Write("Records.dat", c.bytes);
         TestGame t(dir.Path());
         ASSERT_NO_THROW(t.Start());
-        EXPECT_TRUE(t.form().MoveTimer->Enabled());  // start-up ran to its end
-        EXPECT_EQ(Scores(t.st()), c.scores);
-        EXPECT_EQ(t.form().ListBox1->Count(), c.scores.size());
-        for (std::size_t i = 1; i <= 10; ++i) EXPECT_LE(t.st().RecordsLoad[i].Name[0], 100);
+        EXPECT_TRUE(t.window().movementTick->Enabled());  // start-up ran to its end
+        EXPECT_EQ(Scores(t.g()), c.scores);
+        EXPECT_EQ(t.window().recordsList->Count(), c.scores.size());
+        for (std::size_t i = 1; i <= 10; ++i) EXPECT_LE(t.g().records.places[i].name[0], 100);
         EXPECT_EQ(ReadFile(dir.File("Records.dat")), c.bytes);
 
-        t.st().Scoree = 0;
-        ClosingBoxes(t, [&] { RoundEndRecords(*t.game); });
-        ExpectFileHoldsTable(ReadFile(dir.File("Records.dat")), t.st());
+        t.g().round.score = 0;
+        ClosingBoxes(t, [&] { RecordResult(*t.game); });
+        ExpectFileHoldsTable(ReadFile(dir.File("Records.dat")), t.g());
     }
     // The clamped name reads as its 100 bytes.
     TempGameFolder dir;
     dir.Write("Records.dat", Table({tooLong}));
     TestGame t(dir.Path());
     t.Start();
-    EXPECT_EQ(EntryName(t.st().RecordsLoad[1]), std::string(100, 'Z'));
+    EXPECT_EQ(EntryName(t.g().records.places[1]), std::string(100, 'Z'));
 }
 
 TEST(HighScores, StartUpStopsWithAClearMessageWhereRecordsDatCannotBeOpened) {
@@ -304,7 +306,7 @@ TEST(HighScores, StartUpStopsWithAClearMessageWhereRecordsDatCannotBeOpened) {
             EXPECT_NE(std::string(e.what()).find(dir.File("Records.dat")), std::string::npos)
                 << e.what();
         }
-        EXPECT_FALSE(t.form().MoveTimer->Enabled());
+        EXPECT_FALSE(t.window().movementTick->Enabled());
     }
 }
 
@@ -356,11 +358,11 @@ TEST(HighScores, ASaveThatFailsLeavesTheOldFileAndIsReported) {
         dir.Write("Records.dat", oldFile);
         TestGame t(dir.Path());
         t.Start();
-        GameState& s = t.st();
+        Game& s = t.g();
         // The real clock ends the round at 1000 ms: the congratulation, then the error report.
-        s.Pause = 0;
-        s.gameTime = 1;
-        s.Scoree = 150;
+        s.round.phase = Phase::Round;
+        s.round.secondsLeft = 1;
+        s.round.score = 150;
         std::vector<std::string> boxes;
         auto look = [&] {
             if (t.app->OpenMessage()) boxes.push_back(t.app->OpenMessage()->text);
@@ -380,9 +382,9 @@ TEST(HighScores, ASaveThatFailsLeavesTheOldFileAndIsReported) {
         for (const auto& e : fs::directory_iterator(dir.Path()))
             EXPECT_TRUE(e.is_directory() || e.path().filename() == "Records.dat") << e.path();
         // The table stays updated in memory; the next save writes all of it.
-        EXPECT_EQ(s.RecordsLoad[1].Score, 150);
-        EXPECT_EQ(t.form().ListBox1->Count(), 10u);
-        SaveRecords(*t.game);
+        EXPECT_EQ(s.records.places[1].score, 150);
+        EXPECT_EQ(t.window().recordsList->Count(), 10u);
+        SaveHighScores(t.g().records, t.g().folder);
         const std::string now = ReadFile(dir.File("Records.dat"));
         ASSERT_EQ(now.size(), 1188u);
         EXPECT_EQ(now.substr(216, 108), old[0]);
@@ -407,16 +409,16 @@ TEST(CodePage, NamesRoundTripThroughCodePage1251) {
 }
 
 TEST(CodePage, CharactersTheCodePageLacksBecomeQuestionMarksAndNamesAreCut) {
-    RecRecords e;
+    ScoreEntry e;
     SetEntryName(e, "Zoë 日本 😀 №1");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(e.Name + 1), e.Name[0]),
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(e.name + 1), e.name[0]),
               "Zo? ?? ? \xB9"
               "1");
     EXPECT_EQ(tk::Utf8ToCp1251("a\xFF\xC3z"), "a??z");  // bytes that are not UTF-8
 
     SetEntryName(e, Repeat("Я", 150));
-    ASSERT_EQ(e.Name[0], 100);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(e.Name + 1), 100),
+    ASSERT_EQ(e.name[0], 100);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(e.name + 1), 100),
               std::string(100, '\xDF'));
     EXPECT_EQ(EntryName(e), Repeat("Я", 100));
 }
@@ -466,7 +468,7 @@ TEST(HighScoresSim, AScriptedRoundEndsInTheTableOnDisk) {
     EXPECT_EQ(file.substr(0, 108), std::string(108, '\0'));
     if (score > 0) {
         EXPECT_EQ(file.substr(108, 108), Slot(StoredUserName(), score));
-        EXPECT_EQ(j["RecordsLoad"][0]["Name"], GetUserFromWindows());
+        EXPECT_EQ(j["RecordsLoad"][0]["Name"], PlayerName());
         EXPECT_EQ(j["visible"]["Scroll"], true);
     } else {
         EXPECT_EQ(file.substr(108), std::string(10 * 108, '\0'));

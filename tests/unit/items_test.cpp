@@ -8,9 +8,9 @@ namespace {
 // Timer1 asks for 5 ms and ticks at the timer resolution.
 constexpr double kTickMs = 15.625;
 
-void ExpectListShape(const GameState& s) {
-    EXPECT_EQ(s.FallingItems.size(), static_cast<std::size_t>(s.MuchFruits) + 1);
-    EXPECT_EQ(s.FallingItems[0].ImageL, nullptr);
+void ExpectListShape(const Game& s) {
+    EXPECT_EQ(s.items.slots.size(), static_cast<std::size_t>(s.items.count) + 1);
+    EXPECT_EQ(s.items.slots[0].picture, nullptr);
 }
 
 TEST(RoundTick, TheFirstWaveComesOnThe60thTickAndMovesInThatTick) {
@@ -22,68 +22,68 @@ TEST(RoundTick, TheFirstWaveComesOnThe60thTickAndMovesInThatTick) {
     const double kStart = 1050;
     t.Click(kStart, 660, 58);  // New Game
     t.RunUntil(kStart + 59 * kTickMs);
-    ASSERT_EQ(t.form().Timer1->FireCount(), 59u);
-    EXPECT_EQ(t.st().MuchFruits, 0);
-    EXPECT_EQ(t.st().FallingCurrent, 5);
+    ASSERT_EQ(t.window().roundTick->FireCount(), 59u);
+    EXPECT_EQ(t.g().items.count, 0);
+    EXPECT_EQ(t.g().items.ticksToWave, 5);
     t.RunUntil(kStart + 60 * kTickMs);
-    ASSERT_EQ(t.form().Timer1->FireCount(), 60u);
-    EXPECT_EQ(t.st().MuchFruits, 2);
-    EXPECT_EQ(t.st().FallingCurrent, 300);
-    ExpectListShape(t.st());
+    ASSERT_EQ(t.window().roundTick->FireCount(), 60u);
+    EXPECT_EQ(t.g().items.count, 2);
+    EXPECT_EQ(t.g().items.ticksToWave, 300);
+    ExpectListShape(t.g());
     // The first item falls straight with speed 2 and has moved once already.
-    EXPECT_EQ(t.st().FallingItems[1].ImageL->Y(), -98.0f);
+    EXPECT_EQ(t.g().items.slots[1].picture->Y(), -98.0f);
     t.RunUntil(kStart + 119 * kTickMs);
-    EXPECT_EQ(t.st().MuchFruits, 2);
+    EXPECT_EQ(t.g().items.count, 2);
     t.RunUntil(kStart + 120 * kTickMs);
-    EXPECT_EQ(t.st().MuchFruits, 4);
+    EXPECT_EQ(t.g().items.count, 4);
 }
 
 // What an item looks like right after the tick that made it.
 struct Expect {
-    int size, types;
+    int size, kind;
     double speed;
     int rightLeft;
     float x, y, rotation;
 };
 
-void ExpectItem(const GameState& s, int slot, const Expect& e) {
+void ExpectItem(const Game& s, int slot, const Expect& e) {
     SCOPED_TRACE("slot " + std::to_string(slot));
-    const Fruits& it = s.FallingItems[static_cast<std::size_t>(slot)];
-    EXPECT_EQ(it.ImageL->Width(), static_cast<float>(e.size));
-    EXPECT_EQ(it.ImageL->Height(), static_cast<float>(e.size));
-    EXPECT_EQ(it.types, e.types);
-    EXPECT_DOUBLE_EQ(it.Speed, e.speed);
-    EXPECT_EQ(it.RightLeft, e.rightLeft);
-    EXPECT_EQ(it.ImageL->X(), e.x);
-    EXPECT_EQ(it.ImageL->Y(), e.y);
-    EXPECT_EQ(it.ImageL->RotationAngle(), e.rotation);
-    EXPECT_TRUE(it.ImageL->Picture() == s.FruitBMPs[static_cast<std::size_t>(e.types)]);
-    EXPECT_FALSE(it.ImageL->Smooth());
-    EXPECT_TRUE(it.ImageL->Visible());
-    EXPECT_EQ(it.ImageL->Parent()->name, "FRUITS2");
-    ASSERT_NE(it.Fade, nullptr);
-    EXPECT_EQ(it.ImageL->Fade(), it.Fade);
-    EXPECT_FALSE(it.Fade->Enabled());
-    EXPECT_EQ(it.Fade->Progress(), 0.01f);
+    const FallingItem& it = s.items.slots[static_cast<std::size_t>(slot)];
+    EXPECT_EQ(it.picture->Width(), static_cast<float>(e.size));
+    EXPECT_EQ(it.picture->Height(), static_cast<float>(e.size));
+    EXPECT_EQ(Num(it.kind), e.kind);
+    EXPECT_DOUBLE_EQ(it.speed, e.speed);
+    EXPECT_EQ(Num(it.flight), e.rightLeft);
+    EXPECT_EQ(it.picture->X(), e.x);
+    EXPECT_EQ(it.picture->Y(), e.y);
+    EXPECT_EQ(it.picture->RotationAngle(), e.rotation);
+    EXPECT_TRUE(it.picture->Picture() == s.items.pictures[static_cast<std::size_t>(e.kind)]);
+    EXPECT_FALSE(it.picture->Smooth());
+    EXPECT_TRUE(it.picture->Visible());
+    EXPECT_EQ(it.picture->Parent()->name, "itemLayer");
+    ASSERT_NE(it.fade, nullptr);
+    EXPECT_EQ(it.picture->Fade(), it.fade);
+    EXPECT_FALSE(it.fade->Enabled());
+    EXPECT_EQ(it.fade->Progress(), 0.01f);
 }
 
 // The draws come from the generator at its launch state, after the round start's draw of
 // BonusChance (10). Values worked out by hand from the generator's rule, in the order size,
 // type, speed, one-in-five, [side, speed], X, [Y], rotation.
 TEST_F(RoundTest, TheDrawsOfTheFirstWavesAndThrownItemsFromBothSides) {
-    ASSERT_EQ(s().BonusChance, 10);
-    ASSERT_EQ(s().Rng.State(), 1u);
+    ASSERT_EQ(s().items.secondsToBonus, 10);
+    ASSERT_EQ(s().rng.State(), 1u);
     Ticks(60);
-    ASSERT_EQ(s().MuchFruits, 2);
+    ASSERT_EQ(s().items.count, 2);
     // size 64, meat 14, speed 2, chance 2, X 470, rotation 115: falls to -100 + 2.
     ExpectItem(s(), 1, {64, 14, 2.0, 0, 470.0f, -98.0f, 115.0f});
     // size 66, banana 6, chance 1: thrown from the right (side 1, speed -5), X 470 drawn and
     // dropped, Y 252, rotation 106. One tick: Y by the old speed, speed +0.05, 5 px left.
     ExpectItem(s(), 2, {66, 6, -4.95, 1, 805.0f, 247.0f, 106.0f});
-    EXPECT_EQ(s().Rng.State(), 1259699184u);
+    EXPECT_EQ(s().rng.State(), 1259699184u);
 
     Ticks(120);
-    ASSERT_EQ(s().MuchFruits, 6);
+    ASSERT_EQ(s().items.count, 6);
     // Third wave: from the left (size 77, banana 5, speed -4, Y 298, rotation 177) and from the
     // right (size 78, meat 14, speed -3, Y 279, rotation 4).
     ExpectItem(s(), 5, {77, 5, -3.95, 2, -95.0f, 294.0f, 177.0f});
@@ -92,16 +92,16 @@ TEST_F(RoundTest, TheDrawsOfTheFirstWavesAndThrownItemsFromBothSides) {
 }
 
 TEST_F(RoundTest, AWaveWithABonusDueStartsWithTheBonus) {
-    s().BonusChance = 0;
-    s().FallingCurrent = 1;
-    s().Rng.SetState(0);
+    s().items.secondsToBonus = 0;
+    s().items.ticksToWave = 1;
+    s().rng.SetState(0);
     Ticks(1);
-    ASSERT_EQ(s().MuchFruits, 2);
+    ASSERT_EQ(s().items.count, 2);
     // Bonus from state 0: type 50, BonusChance 10, speed 4, X 142, rotation 98, and it spins
     // one degree in its first tick. Then food: size 74, banana 6, speed 1, X 298, rotation 30.
     ExpectItem(s(), 1, {80, 50, 4.0, 0, 142.0f, -96.0f, 99.0f});
     ExpectItem(s(), 2, {74, 6, 1.0, 0, 298.0f, -99.0f, 30.0f});
-    EXPECT_EQ(s().BonusChance, 10);
+    EXPECT_EQ(s().items.secondsToBonus, 10);
 }
 
 TEST_F(RoundTest, TheSpawnCountdown) {
@@ -120,16 +120,16 @@ TEST_F(RoundTest, TheSpawnCountdown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        s().FallingCurrent = 300;
-        s().FallingSpeed = 300;
-        s().Buff1 = c.buff1;
-        s().NumOfFall = c.numOfFall;
-        const int before = s().MuchFruits;
+        s().items.ticksToWave = 300;
+        s().items.waveInterval = 300;
+        s().buffs.slowTime.level = c.buff1;
+        s().items.perWave = c.numOfFall;
+        const int before = s().items.count;
         Ticks(c.ticksToWave - 1);
-        EXPECT_EQ(s().MuchFruits, before);
+        EXPECT_EQ(s().items.count, before);
         Ticks(1);
-        EXPECT_EQ(s().MuchFruits, before + c.items);
-        EXPECT_EQ(s().FallingCurrent, 300);  // restarted also after a wave of no items
+        EXPECT_EQ(s().items.count, before + c.items);
+        EXPECT_EQ(s().items.ticksToWave, 300);  // restarted also after a wave of no items
         ExpectListShape(s());
     }
 }
@@ -137,7 +137,7 @@ TEST_F(RoundTest, TheSpawnCountdown) {
 TEST_F(RoundTest, FlightByModeBuffAndType) {
     struct Case {
         const char* name;
-        int types, rightLeft;
+        int kind, rightLeft;
         double speed;
         float x, y;
         bool slow, magnet;
@@ -167,62 +167,62 @@ TEST_F(RoundTest, FlightByModeBuffAndType) {
         {"bonus spins, slow", 55, 0, 4, 400, 100, true, false, 400, 101, 4, 1},
     };
     NoWaves();
-    f().FootIm->SetX(300);
+    f().orc.feet->SetX(300);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        s().Buff1 = c.slow ? 5.0 : -1.0;
-        s().Buff5 = c.magnet ? 5.0 : -1.0;
-        Fruits& it = AddItem(c.types, c.x, c.y, c.speed, c.rightLeft);
-        const int slot = s().MuchFruits;
-        EXPECT_FALSE(MoveFruit(g(), slot));
-        EXPECT_FLOAT_EQ(it.ImageL->X(), c.wantX);
-        EXPECT_FLOAT_EQ(it.ImageL->Y(), c.wantY);
-        EXPECT_DOUBLE_EQ(it.Speed, c.wantSpeed);
-        EXPECT_EQ(it.ImageL->RotationAngle(), c.wantTurn);
+        s().buffs.slowTime.level = c.slow ? 5.0 : -1.0;
+        s().buffs.magnet.level = c.magnet ? 5.0 : -1.0;
+        FallingItem& it = AddItem(c.kind, c.x, c.y, c.speed, c.rightLeft);
+        const int slot = s().items.count;
+        EXPECT_FALSE(Move(slot));
+        EXPECT_FLOAT_EQ(it.picture->X(), c.wantX);
+        EXPECT_FLOAT_EQ(it.picture->Y(), c.wantY);
+        EXPECT_DOUBLE_EQ(it.speed, c.wantSpeed);
+        EXPECT_EQ(it.picture->RotationAngle(), c.wantTurn);
     }
 }
 
 TEST_F(RoundTest, AnItemLandsLiesAndIsRemovedOnThe97thTick) {
     NoWaves();
-    Fruits& it = AddItem(3, 200, 510, 5, 0);
+    FallingItem& it = AddItem(3, 200, 510, 5, 0);
     Ticks(1);
-    EXPECT_EQ(it.ImageL->Y(), 515.0f);  // stopped where it is, no snapping
-    EXPECT_EQ(it.Speed, 0.0);
-    EXPECT_EQ(it.RightLeft, 0);
-    EXPECT_TRUE(it.Fade->Enabled());
-    EXPECT_EQ(it.Fade->Progress(), 0.01f);
-    float last = it.Fade->Progress();
+    EXPECT_EQ(it.picture->Y(), 515.0f);  // stopped where it is, no snapping
+    EXPECT_EQ(it.speed, 0.0);
+    EXPECT_EQ(it.flight, Flight::Straight);
+    EXPECT_TRUE(it.fade->Enabled());
+    EXPECT_EQ(it.fade->Progress(), 0.01f);
+    float last = it.fade->Progress();
     for (int k = 1; k <= 96; ++k) {
         Ticks(1);
-        ASSERT_EQ(s().MuchFruits, 1) << "tick " << k;
-        EXPECT_EQ(it.Fade->Progress(), static_cast<float>(last + last * 0.1));
-        last = it.Fade->Progress();
+        ASSERT_EQ(s().items.count, 1) << "tick " << k;
+        EXPECT_EQ(it.fade->Progress(), static_cast<float>(last + last * 0.1));
+        last = it.fade->Progress();
     }
     EXPECT_LT(last, 99.0f);
     Ticks(1);
-    EXPECT_EQ(s().MuchFruits, 0);
+    EXPECT_EQ(s().items.count, 0);
     ExpectListShape(s());
-    EXPECT_TRUE(f().FRUITS2->Children().empty());
+    EXPECT_TRUE(f().itemLayer->Children().empty());
 }
 
 TEST_F(RoundTest, AThrownItemRises100TicksAndLandsFarBeyondTheLeftEdge) {
     NoWaves();
-    Fruits& it = AddItem(7, 810, 250, -5, 1);
+    FallingItem& it = AddItem(7, 810, 250, -5, 1);
     int rising = 0, ticks = 0;
-    while (it.RightLeft != 0) {
-        const float y = it.ImageL->Y();
+    while (it.flight != Flight::Straight) {
+        const float y = it.picture->Y();
         Ticks(1);
         ++ticks;
-        if (it.ImageL->Y() < y) ++rising;
+        if (it.picture->Y() < y) ++rising;
     }
     EXPECT_EQ(rising, 100);
     EXPECT_EQ(ticks, 245);
-    EXPECT_EQ(it.ImageL->X(), -415.0f);
-    EXPECT_EQ(it.ImageL->Y(), 519.5f);
+    EXPECT_EQ(it.picture->X(), -415.0f);
+    EXPECT_EQ(it.picture->Y(), 519.5f);
     Ticks(96);
-    EXPECT_EQ(s().MuchFruits, 1);
+    EXPECT_EQ(s().items.count, 1);
     Ticks(1);
-    EXPECT_EQ(s().MuchFruits, 0);
+    EXPECT_EQ(s().items.count, 0);
 }
 
 TEST_F(RoundTest, NeighbouringSlotsRemovedInOneTickAndEveryOtherItemMovesOnce) {
@@ -233,85 +233,85 @@ TEST_F(RoundTest, NeighbouringSlotsRemovedInOneTickAndEveryOtherItemMovesOnce) {
     AddItem(12, 400, 0, 6, 0);
     // Slots looked up only now: adding items re-sizes the list.
     for (int slot : {2, 3}) {
-        Item(slot).Fade->SetEnabled(true);
-        Item(slot).Fade->SetProgress(95.0f);  // the next growth passes 99
+        Item(slot).fade->SetEnabled(true);
+        Item(slot).fade->SetProgress(95.0f);  // the next growth passes 99
     }
-    tk::Image* image1 = Item(1).ImageL;
-    tk::Image* image2 = Item(2).ImageL;
+    tk::Image* image1 = Item(1).picture;
+    tk::Image* image2 = Item(2).picture;
     Ticks(1);
-    ASSERT_EQ(s().MuchFruits, 2);
+    ASSERT_EQ(s().items.count, 2);
     ExpectListShape(s());
-    EXPECT_EQ(Item(1).ImageL, image1);
-    EXPECT_EQ(Item(1).ImageL->Y(), 3.0f);
+    EXPECT_EQ(Item(1).picture, image1);
+    EXPECT_EQ(Item(1).picture->Y(), 3.0f);
     // The last item moved into slot 2 and was moved once, in slot 2's own image.
-    EXPECT_EQ(Item(2).ImageL, image2);
-    EXPECT_EQ(Item(2).types, 12);
-    EXPECT_EQ(Item(2).ImageL->X(), 400.0f);
-    EXPECT_EQ(Item(2).ImageL->Y(), 6.0f);
-    EXPECT_EQ(Item(2).Fade->Progress(), 0.01f);
-    EXPECT_TRUE(Item(2).Fade->Enabled());  // the flag stayed with the slot
-    EXPECT_EQ(f().FRUITS2->Children(), (std::vector<tk::Control*>{image1, image2}));
+    EXPECT_EQ(Item(2).picture, image2);
+    EXPECT_EQ(Item(2).kind, ItemKind::Meat1);
+    EXPECT_EQ(Item(2).picture->X(), 400.0f);
+    EXPECT_EQ(Item(2).picture->Y(), 6.0f);
+    EXPECT_EQ(Item(2).fade->Progress(), 0.01f);
+    EXPECT_TRUE(Item(2).fade->Enabled());  // the flag stayed with the slot
+    EXPECT_EQ(f().itemLayer->Children(), (std::vector<tk::Control*>{image1, image2}));
 }
 
 TEST_F(RoundTest, RemoveFruitCopiesTheStateDownAndDropsTheLastSlotsControls) {
     NoWaves();
     AddItem(1, 10, 20, 1, 0, 64);
-    Fruits& b = AddItem(50, 30, 40, 2.5, 3, 80);
-    Fruits& c = AddItem(16, 50, 60, -3, 2, 70);
-    b.ImageL->SetRotationAngle(33);
-    b.Fade->SetProgress(7.5f);
-    c.ImageL->SetRotationAngle(44);
-    c.Fade->SetProgress(8.5f);
-    c.Fade->SetEnabled(true);
-    tk::Image* images[] = {Item(1).ImageL, Item(2).ImageL};
-    tk::FadeEffect* fades[] = {Item(1).Fade, Item(2).Fade};
+    FallingItem& b = AddItem(50, 30, 40, 2.5, 3, 80);
+    FallingItem& c = AddItem(16, 50, 60, -3, 2, 70);
+    b.picture->SetRotationAngle(33);
+    b.fade->SetProgress(7.5f);
+    c.picture->SetRotationAngle(44);
+    c.fade->SetProgress(8.5f);
+    c.fade->SetEnabled(true);
+    tk::Image* images[] = {Item(1).picture, Item(2).picture};
+    tk::FadeEffect* fades[] = {Item(1).fade, Item(2).fade};
 
-    RemoveFruit(g(), 1);
-    ASSERT_EQ(s().MuchFruits, 2);
+    RemoveItem(g().items, 1);
+    ASSERT_EQ(s().items.count, 2);
     ExpectListShape(s());
     struct Want {
         float x, y, size, angle;
         double speed;
-        int types, rightLeft;
+        int kind, rightLeft;
         float progress;
     };
     const Want want[] = {{30, 40, 80, 33, 2.5, 50, 3, 7.5f}, {50, 60, 70, 44, -3, 16, 2, 8.5f}};
     for (int j = 1; j <= 2; ++j) {
         SCOPED_TRACE("slot " + std::to_string(j));
-        const Fruits& it = Item(j);
+        const FallingItem& it = Item(j);
         const Want& w = want[j - 1];
-        EXPECT_EQ(it.ImageL, images[j - 1]);  // controls stay with their slots
-        EXPECT_EQ(it.Fade, fades[j - 1]);
-        EXPECT_EQ(it.ImageL->X(), w.x);
-        EXPECT_EQ(it.ImageL->Y(), w.y);
-        EXPECT_EQ(it.ImageL->Width(), w.size);
-        EXPECT_EQ(it.ImageL->Height(), w.size);
-        EXPECT_EQ(it.ImageL->RotationAngle(), w.angle);
-        EXPECT_EQ(it.Speed, w.speed);
-        EXPECT_EQ(it.types, w.types);
-        EXPECT_EQ(it.RightLeft, w.rightLeft);
-        EXPECT_EQ(it.Fade->Progress(), w.progress);
+        EXPECT_EQ(it.picture, images[j - 1]);  // controls stay with their slots
+        EXPECT_EQ(it.fade, fades[j - 1]);
+        EXPECT_EQ(it.picture->X(), w.x);
+        EXPECT_EQ(it.picture->Y(), w.y);
+        EXPECT_EQ(it.picture->Width(), w.size);
+        EXPECT_EQ(it.picture->Height(), w.size);
+        EXPECT_EQ(it.picture->RotationAngle(), w.angle);
+        EXPECT_EQ(it.speed, w.speed);
+        EXPECT_EQ(Num(it.kind), w.kind);
+        EXPECT_EQ(Num(it.flight), w.rightLeft);
+        EXPECT_EQ(it.fade->Progress(), w.progress);
         // The same pixels as the table's picture: a shared handle, never a pixel copy.
-        EXPECT_EQ(it.ImageL->Picture().Data(),
-                  s().FruitBMPs[static_cast<std::size_t>(w.types)].Data());
-        EXPECT_FALSE(it.Fade->Enabled());  // not copied
+        EXPECT_EQ(it.picture->Picture().Data(),
+                  s().items.pictures[static_cast<std::size_t>(w.kind)].Data());
+        EXPECT_FALSE(it.fade->Enabled());  // not copied
     }
-    EXPECT_EQ(f().FRUITS2->Children().size(), 2u);
+    EXPECT_EQ(f().itemLayer->Children().size(), 2u);
 
     // The last slot: nothing to copy.
-    RemoveFruit(g(), 2);
-    EXPECT_EQ(s().MuchFruits, 1);
+    RemoveItem(g().items, 2);
+    EXPECT_EQ(s().items.count, 1);
     ExpectListShape(s());
-    EXPECT_EQ(Item(1).types, 50);
-    EXPECT_EQ(f().FRUITS2->Children(), (std::vector<tk::Control*>{images[0]}));
+    EXPECT_EQ(Item(1).kind, ItemKind::SlowTimeBonus);
+    EXPECT_EQ(f().itemLayer->Children(), (std::vector<tk::Control*>{images[0]}));
 }
 
 TEST_F(RoundTest, UnderTheSpongeItemsBounceExceptRubbish) {
     NoWaves();
-    s().Buff6 = 5.0;
+    s().buffs.sponge.level = 5.0;
     struct Case {
         const char* name;
-        int types, rightLeft;
+        int kind, rightLeft;
         double speed;
         int modeAfterLanding;
         double speedAfterLanding;
@@ -326,24 +326,24 @@ TEST_F(RoundTest, UnderTheSpongeItemsBounceExceptRubbish) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fruits& it = AddItem(c.types, 300, 512, c.speed, c.rightLeft);
-        const int slot = s().MuchFruits;
-        EXPECT_FALSE(MoveFruit(g(), slot));
-        EXPECT_EQ(it.RightLeft, c.modeAfterLanding);
-        EXPECT_EQ(it.Speed, c.speedAfterLanding);
-        EXPECT_EQ(it.Fade->Enabled(), c.modeAfterLanding == 0);
-        EXPECT_FALSE(MoveFruit(g(), slot));
-        EXPECT_EQ(it.RightLeft, c.modeNextTick);
-        RemoveFruit(g(), slot);
+        FallingItem& it = AddItem(c.kind, 300, 512, c.speed, c.rightLeft);
+        const int slot = s().items.count;
+        EXPECT_FALSE(Move(slot));
+        EXPECT_EQ(Num(it.flight), c.modeAfterLanding);
+        EXPECT_EQ(it.speed, c.speedAfterLanding);
+        EXPECT_EQ(it.fade->Enabled(), c.modeAfterLanding == 0);
+        EXPECT_FALSE(Move(slot));
+        EXPECT_EQ(Num(it.flight), c.modeNextTick);
+        RemoveItem(g().items, slot);
     }
     // A bounce rises about 486 px above where the item landed.
-    Fruits& it = AddItem(3, 300, 515, 5, 0);
-    MoveFruit(g(), s().MuchFruits);
-    const float landed = it.ImageL->Y();
+    FallingItem& it = AddItem(3, 300, 515, 5, 0);
+    Move(s().items.count);
+    const float landed = it.picture->Y();
     float top = landed;
-    for (int k = 0; k < 400 && it.RightLeft == 3; ++k) {
-        MoveFruit(g(), s().MuchFruits);
-        top = std::min(top, it.ImageL->Y());
+    for (int k = 0; k < 400 && it.flight == Flight::Bounced; ++k) {
+        Move(s().items.count);
+        top = std::min(top, it.picture->Y());
     }
     EXPECT_NEAR(landed - top, 486.0, 1.0);
 }
@@ -352,13 +352,13 @@ TEST_F(RoundTest, TheFirstItemAfterARoundEndReusesSlotOne) {
     NoWaves();
     for (int k = 0; k < 3; ++k) AddItem(1, 10, 10, 1, 0);
     // What the round end does: controls gone, count 0, the list keeps its length.
-    for (int j = 1; j <= 3; ++j) delete Item(j).ImageL;
-    s().MuchFruits = 0;
-    ASSERT_EQ(s().FallingItems.size(), 4u);
-    SpawnFruit(g());
-    EXPECT_EQ(s().MuchFruits, 1);
+    for (int j = 1; j <= 3; ++j) delete Item(j).picture;
+    s().items.count = 0;
+    ASSERT_EQ(s().items.slots.size(), 4u);
+    SpawnItem(g().items, f().itemLayer, g().rng);
+    EXPECT_EQ(s().items.count, 1);
     ExpectListShape(s());
-    EXPECT_EQ(f().FRUITS2->Children(), (std::vector<tk::Control*>{Item(1).ImageL}));
+    EXPECT_EQ(f().itemLayer->Children(), (std::vector<tk::Control*>{Item(1).picture}));
 }
 
 }  // namespace

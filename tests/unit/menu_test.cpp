@@ -1,9 +1,8 @@
 // The main menu: hover pictures, the parchment toggle, Exit, and what a round start sets.
-#include "shell/Menu.h"
-
 #include <gtest/gtest.h>
 
 #include "TestGame.h"
+#include "game/Frame.h"
 
 namespace {
 
@@ -11,15 +10,15 @@ constexpr float kOutX = 300, kOutY = 300;  // a point of the scene with no butto
 
 struct Button {
     const char* name;
-    tk::Rect* TForm1::*control;
+    tk::Rect* GameWindow::*control;
     float x, y;  // a point inside it
     const char* normal;
     const char* hover;
 };
 const Button kButtons[] = {
-    {"NewGame", &TForm1::NewGame, 660, 58, "GUI/NewGame1.png", "GUI/NewGame2.png"},
-    {"Records", &TForm1::Records, 668, 170, "GUI/Records1.png", "GUI/Records2.png"},
-    {"Exit", &TForm1::Exit, 668, 282, "GUI/Exit1.png", "GUI/Exit2.png"},
+    {"NewGame", &GameWindow::newGameButton, 660, 58, "GUI/NewGame1.png", "GUI/NewGame2.png"},
+    {"Records", &GameWindow::recordsButton, 668, 170, "GUI/Records1.png", "GUI/Records2.png"},
+    {"Exit", &GameWindow::exitButton, 668, 282, "GUI/Exit1.png", "GUI/Exit2.png"},
 };
 
 std::uint32_t FirstPixel(const tk::Rect* r) {
@@ -34,7 +33,7 @@ TEST(Menu, HoverPicturesAreReadFromDiskOnEveryEnterAndLeave) {
         dir.WritePicture(b.hover, 8, 8, 0xFF405060u);
         TestGame t(dir.Path());
         t.Start();
-        tk::Rect* button = t.form().*b.control;
+        tk::Rect* button = t.window().*b.control;
         ASSERT_EQ(FirstPixel(button), 0xFF102030u);
 
         t.Move(10, b.x, b.y);
@@ -63,7 +62,7 @@ TEST(Menu, AMissingHoverPictureIsReportedAndTheOldPictureStays) {
         TempGameFolder dir;
         TestGame t(dir.Path());
         t.Start();
-        tk::Rect* button = t.form().*b.control;
+        tk::Rect* button = t.window().*b.control;
         const tk::Bitmap before = button->FillPicture();
         dir.Remove(b.hover);
 
@@ -94,7 +93,7 @@ TEST(Menu, RecordsTogglesTheParchmentAndNewGameHidesIt) {
     TempGameFolder dir;
     TestGame t(dir.Path());
     t.Start();
-    const tk::Image* scroll = t.form().Scroll;
+    const tk::Image* scroll = t.window().recordsScroll;
     ASSERT_FALSE(scroll->Visible());
     t.Click(10, 668, 170);
     t.RunUntil(15);
@@ -123,16 +122,17 @@ TEST(Menu, NewGameStartsARoundWithItsStartValues) {
     TempGameFolder dir;
     TestGame t(dir.Path());
     t.Start();
-    GameState& s = t.st();
-    TForm1& f = t.form();
-    ASSERT_EQ(s.Rng.State(), 0u);  // the launch state; start-up draws nothing
+    Game& s = t.g();
+    GameWindow& f = t.window();
+    ASSERT_EQ(s.rng.State(), 0u);  // the launch state; start-up draws nothing
     // Left as they were by a round start.
-    s.LastEated = 3;
-    s.Row = 2;
-    s.Buff1 = s.Buff3 = s.Buff4 = s.Buff5 = s.Buff6 = -0.1;
-    s.Location = 2;
-    f.FootIm->SetY(400);
-    f.Time->SetText("Время : 0");
+    s.items.lastEaten = FoodFamily::Watermelon;
+    s.items.comboRow = 2;
+    s.buffs.slowTime.level = s.buffs.pointsToTime.level = s.buffs.doubleSpeed.level =
+        s.buffs.magnet.level = s.buffs.sponge.level = -0.1;
+    s.locations.current = Location::Autumn;
+    f.orc.feet->SetY(400);
+    f.timeLabel->SetText("Время : 0");
 
     struct Row {
         const char* name;
@@ -140,52 +140,54 @@ TEST(Menu, NewGameStartsARoundWithItsStartValues) {
         bool menuShown, roundShown;
     };
     const Row rows[] = {
-        {"NewGame", f.NewGame, true, false},
-        {"Records", f.Records, true, false},
-        {"Exit", f.Exit, true, false},
-        {"Scroll", f.Scroll, false, false},
-        {"ChangeLevelRight", f.ChangeLevelRight, true, false},
-        {"ChangeLevelLeft", f.ChangeLevelLeft, false, false},
-        {"Score", f.Score, false, true},
-        {"Time", f.Time, false, true},
-        {"Woods", f.Woods, false, false},
+        {"NewGame", f.newGameButton, true, false},
+        {"Records", f.recordsButton, true, false},
+        {"Exit", f.exitButton, true, false},
+        {"Scroll", f.recordsScroll, false, false},
+        {"ChangeLevelRight", f.arrowToAutumn, true, false},
+        {"ChangeLevelLeft", f.arrowToMeadow, false, false},
+        {"Score", f.scoreLabel, false, true},
+        {"Time", f.timeLabel, false, true},
+        {"Woods", f.woods, false, false},
     };
     for (const Row& r : rows) EXPECT_EQ(r.c->Visible(), r.menuShown) << "menu: " << r.name;
-    EXPECT_TRUE(f.NewGame->Enabled());
-    EXPECT_TRUE(f.Exit->Enabled());
-    f.Scroll->SetVisible(true);  // shown by Records before the click
+    EXPECT_TRUE(f.newGameButton->Enabled());
+    EXPECT_TRUE(f.exitButton->Enabled());
+    f.recordsScroll->SetVisible(true);  // shown by Records before the click
 
     // At a moment when no timer is due, so nothing but the click runs.
     t.Click(990, 660, 58);
     t.RunUntil(990);
     for (const Row& r : rows) EXPECT_EQ(r.c->Visible(), r.roundShown) << "round: " << r.name;
-    EXPECT_FALSE(f.NewGame->Enabled());
-    EXPECT_TRUE(f.Exit->Enabled());  // hidden, but its enabled state is not touched
-    EXPECT_EQ(f.Score->Text(), "Счет : 0 Очков");
-    EXPECT_EQ(f.Time->Text(), "Время : 0");
-    EXPECT_TRUE(f.Menu->Enabled());
-    EXPECT_TRUE(f.Timer1->Enabled());
+    EXPECT_FALSE(f.newGameButton->Enabled());
+    EXPECT_TRUE(f.exitButton->Enabled());  // hidden, but its enabled state is not touched
+    EXPECT_EQ(f.scoreLabel->Text(), "Счет : 0 Очков");
+    EXPECT_EQ(f.timeLabel->Text(), "Время : 0");
+    EXPECT_TRUE(f.roundClock->Enabled());
+    EXPECT_TRUE(f.roundTick->Enabled());
 
-    EXPECT_EQ(s.MuchFruits, 0);
-    EXPECT_EQ(s.MuchLables, 0);
-    EXPECT_EQ(s.Scoree, 0);
-    EXPECT_EQ(s.Pause, 0);
-    EXPECT_EQ(s.Fatty, 1.0);
-    EXPECT_EQ(s.BonusChance, 10);  // 10 + the first draw below 5 from state 0
-    EXPECT_EQ(s.Rng.State(), 1u);
-    EXPECT_EQ(s.SpeedR, 1.0);
-    EXPECT_EQ(s.SpeedL, 1.0);
-    EXPECT_EQ(s.Speed, 5.0);
-    EXPECT_EQ(s.gameTime, 120);
-    EXPECT_EQ(s.FallingCurrent, 300);
-    EXPECT_EQ(s.FallingSpeed, 300);
-    EXPECT_EQ(s.NumOfFall, 2);
-    EXPECT_EQ(f.FootIm->X(), 300.0f);
-    EXPECT_EQ(f.FootIm->Y(), 400.0f);
-    EXPECT_EQ(s.LastEated, 3);
-    EXPECT_EQ(s.Row, 2);
-    EXPECT_EQ(s.Location, 2);
-    for (double b : {s.Buff1, s.Buff3, s.Buff4, s.Buff5, s.Buff6}) EXPECT_EQ(b, -0.1);
+    EXPECT_EQ(s.items.count, 0);
+    EXPECT_EQ(s.tags.count, 0);
+    EXPECT_EQ(s.round.score, 0);
+    EXPECT_EQ(s.round.phase, Phase::Round);
+    EXPECT_EQ(s.orc.girth, 1.0);
+    EXPECT_EQ(s.items.secondsToBonus, 10);  // 10 + the first draw below 5 from state 0
+    EXPECT_EQ(s.rng.State(), 1u);
+    EXPECT_EQ(s.orc.driveRight, 1.0);
+    EXPECT_EQ(s.orc.driveLeft, 1.0);
+    EXPECT_EQ(s.orc.speed, 5.0);
+    EXPECT_EQ(s.round.secondsLeft, 120);
+    EXPECT_EQ(s.items.ticksToWave, 300);
+    EXPECT_EQ(s.items.waveInterval, 300);
+    EXPECT_EQ(s.items.perWave, 2);
+    EXPECT_EQ(f.orc.feet->X(), 300.0f);
+    EXPECT_EQ(f.orc.feet->Y(), 400.0f);
+    EXPECT_EQ(s.items.lastEaten, FoodFamily::Watermelon);
+    EXPECT_EQ(s.items.comboRow, 2);
+    EXPECT_EQ(s.locations.current, Location::Autumn);
+    for (double b : {s.buffs.slowTime.level, s.buffs.pointsToTime.level, s.buffs.doubleSpeed.level,
+                     s.buffs.magnet.level, s.buffs.sponge.level})
+        EXPECT_EQ(b, -0.1);
 }
 
 }  // namespace

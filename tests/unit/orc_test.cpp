@@ -1,4 +1,6 @@
 // The orc: walking, jumping, location 2 inertia, the body rig, the walk cycle and chewing.
+#include "orc/Orc.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,8 +8,7 @@
 #include <vector>
 
 #include "TestGame.h"
-#include "orc/Movement.h"
-#include "orc/Rig.h"
+#include "game/Frame.h"
 
 namespace {
 
@@ -18,28 +19,29 @@ class OrcTest : public ::testing::Test {
   protected:
     void SetUp() override {
         t.Start();
-        s().Pause = 0;
+        s().round.phase = Phase::Round;
     }
-    GameState& s() { return t.st(); }
-    TForm1& f() { return t.form(); }
+    Game& s() { return t.g(); }
+    GameWindow& f() { return t.window(); }
     Game& g() { return *t.game; }
     void Tick(int n = 1) {
-        for (int i = 0; i < n; ++i) MoveTimerTimer(g());
+        for (int i = 0; i < n; ++i) OnMovementTick(g());
     }
     void Press(Key k) { t.app->Keys().Press(k); }
     void Release(Key k) { t.app->Keys().Release(k); }
-    void Anchor(float x, float y) { f().FootIm->SetPosition(x, y); }
-    float X() { return f().FootIm->X(); }
-    float Y() { return f().FootIm->Y(); }
+    void Anchor(float x, float y) { f().orc.feet->SetPosition(x, y); }
+    float X() { return f().orc.feet->X(); }
+    float Y() { return f().orc.feet->Y(); }
     std::vector<std::string> RigOrder() {
         std::vector<std::string> v;
-        for (const tk::Control* c : f().ORC1->Children()) v.push_back(c->name);
+        for (const tk::Control* c : f().orc.group->Children()) v.push_back(c->name);
         return v;
     }
     // Which frame of part p, facing fc, image im shows (0 if none of 1..10).
     int FrameOf(const tk::Image* im, int p, int fc) {
         for (int k = 1; k <= 10; ++k)
-            if (!s().OrcImg[p][fc][k].Empty() && im->Picture() == s().OrcImg[p][fc][k]) return k;
+            if (!s().orc.pictures[p][fc][k].Empty() && im->Picture() == s().orc.pictures[p][fc][k])
+                return k;
         return 0;
     }
 
@@ -70,7 +72,7 @@ TEST_F(OrcTest, StepsStayStrictlyInsideMinus50To660) {
     };
     for (const BoundCase& c : cases) {
         Anchor(c.from, 414);
-        s().Buff4 = c.buff4;
+        s().buffs.doubleSpeed.level = c.buff4;
         Press(c.key);
         Tick();
         Release(c.key);
@@ -81,26 +83,26 @@ TEST_F(OrcTest, StepsStayStrictlyInsideMinus50To660) {
 
 TEST_F(OrcTest, AtTheEdgeTheFacingStillTurns) {
     Anchor(655, 414);
-    WalkLeftPreset(g());
+    FaceWalking(g().orc, f().orc, Facing::Left);
     Press(Key::D);
     Tick();
     EXPECT_EQ(X(), 655.0f);
-    EXPECT_EQ(s().RightLeftLast, 1);
-    EXPECT_EQ(s().RightLeftMove, 1);
+    EXPECT_EQ(s().orc.facing, Facing::Right);
+    EXPECT_EQ(s().orc.walk, Walk::Right);
 }
 
 TEST_F(OrcTest, PressingATurnsAndStepsInTheSameTick) {
     for (double buff4 : {-1.0, 5.0}) {
         Anchor(300, 414);
-        WalkRightPreset(g());
-        s().Buff4 = buff4;
+        FaceWalking(g().orc, f().orc, Facing::Right);
+        s().buffs.doubleSpeed.level = buff4;
         Press(Key::A);
         Tick();
         Release(Key::A);
         EXPECT_EQ(X(), buff4 >= 0 ? 290.0f : 295.0f);
-        EXPECT_EQ(s().RightLeftLast, 2);
-        EXPECT_EQ(RigOrder().back(), "LeftIm");
-        EXPECT_EQ(RigOrder().front(), "RightIm");
+        EXPECT_EQ(s().orc.facing, Facing::Left);
+        EXPECT_EQ(RigOrder().back(), "leftHand");
+        EXPECT_EQ(RigOrder().front(), "rightHand");
     }
 }
 
@@ -108,25 +110,25 @@ TEST_F(OrcTest, NeitherOrBothKeysStandStillKeepingFacingAndMouth) {
     Anchor(300, 414);
     Press(Key::A);
     Tick(2);
-    const TRect mouth = s().Mounth;
-    EXPECT_EQ(s().RightLeftMove, 2);
+    const ScreenRect mouth = s().orc.mouth;
+    EXPECT_EQ(s().orc.walk, Walk::Left);
     Press(Key::D);  // both held
     Tick();
     EXPECT_EQ(X(), 290.0f);
-    EXPECT_EQ(s().RightLeftMove, 0);
-    EXPECT_EQ(s().RightLeftLast, 2);
-    EXPECT_EQ(s().Mounth, mouth);
+    EXPECT_EQ(s().orc.walk, Walk::Standing);
+    EXPECT_EQ(s().orc.facing, Facing::Left);
+    EXPECT_EQ(s().orc.mouth, mouth);
     Release(Key::A);
     Release(Key::D);  // neither
     Tick(3);
     EXPECT_EQ(X(), 290.0f);
-    EXPECT_EQ(s().RightLeftMove, 0);
-    EXPECT_EQ(s().RightLeftLast, 2);
-    EXPECT_EQ(s().Mounth, mouth);
+    EXPECT_EQ(s().orc.walk, Walk::Standing);
+    EXPECT_EQ(s().orc.facing, Facing::Left);
+    EXPECT_EQ(s().orc.mouth, mouth);
 }
 
 TEST_F(OrcTest, KeysDoNothingInTheMenu) {
-    s().Pause = 1;
+    s().round.phase = Phase::Menu;
     Anchor(300, 414);
     for (Key k : {Key::A, Key::D, Key::Space}) {
         Press(k);
@@ -136,9 +138,9 @@ TEST_F(OrcTest, KeysDoNothingInTheMenu) {
     }
     EXPECT_EQ(X(), 300.0f);
     EXPECT_EQ(Y(), 414.0f);
-    EXPECT_EQ(s().Jump, 0);
-    EXPECT_EQ(s().RightLeftLast, 1);
-    EXPECT_EQ(s().Mounth, TRect{});  // all zero until the orc first walks or jumps
+    EXPECT_EQ(s().orc.jump, JumpPhase::OnGround);
+    EXPECT_EQ(s().orc.facing, Facing::Right);
+    EXPECT_EQ(s().orc.mouth, ScreenRect{});  // all zero until the orc first walks or jumps
 }
 
 // ---- The mouth -----------------------------------------------------------------------------
@@ -147,7 +149,7 @@ TEST_F(OrcTest, MouthComesFromTheHeadOfThePreviousTickRoundedHalfToEven) {
     struct Case {
         float hx, hy;
         Key key;
-        TRect mouth;
+        ScreenRect mouth;
     };
     const Case cases[] = {
         {100.5f, 52.5f, Key::D, {202, 110, 247, 149}},  // halves go down to even
@@ -157,44 +159,47 @@ TEST_F(OrcTest, MouthComesFromTheHeadOfThePreviousTickRoundedHalfToEven) {
     };
     for (const Case& c : cases) {
         Anchor(300, 414);
-        f().HeadIm->SetPosition(c.hx, c.hy);
+        f().orc.head->SetPosition(c.hx, c.hy);
         Press(c.key);
         Tick();
         Release(c.key);
-        EXPECT_EQ(s().Mounth, c.mouth) << c.hx << ", " << c.hy;
+        EXPECT_EQ(s().orc.mouth, c.mouth) << c.hx << ", " << c.hy;
     }
 }
 
 TEST_F(OrcTest, MouthLagsTheAnchorByOneTickAndFollowsTheBob) {
     Anchor(300, 414);
-    s().Anim_i = 3;
+    s().orc.walkFrame = 3;
     Tick();  // stands: the head goes to (300, 414 - 177 - 6)
     Press(Key::D);
     Tick();
     EXPECT_EQ(X(), 305.0f);
-    EXPECT_EQ(s().Mounth, (TRect{402, 289, 447, 328}));  // from the head at 300
-    s().Anim_i = 1;
+    EXPECT_EQ(s().orc.mouth, (ScreenRect{402, 289, 447, 328}));  // from the head at 300
+    s().orc.walkFrame = 1;
     Tick();
-    EXPECT_EQ(s().Mounth, (TRect{407, 289, 452, 328}));  // head of the last tick: 305, bob 6
+    EXPECT_EQ(s().orc.mouth,
+              (ScreenRect{407, 289, 452, 328}));  // head of the last tick: 305, bob 6
     Tick();
-    EXPECT_EQ(s().Mounth, (TRect{412, 293, 457, 332}));  // now bob 2
+    EXPECT_EQ(s().orc.mouth, (ScreenRect{412, 293, 457, 332}));  // now bob 2
 }
 
 // ---- Presets and the rig's drawing order ---------------------------------------------------
 
 TEST_F(OrcTest, PresetsSetHandsAndDrawingOrder) {
     EXPECT_EQ(RigOrder(),
-              (std::vector<std::string>{"LeftIm", "ChestIm", "RightIm", "HeadIm", "FootIm"}));
-    WalkLeftPreset(g());
-    EXPECT_EQ((std::vector<int>{s().RightLeftMove, s().RightLeftLast, s().X_LeftH, s().X_RightH}),
+              (std::vector<std::string>{"leftHand", "chest", "rightHand", "head", "feet"}));
+    FaceWalking(g().orc, f().orc, Facing::Left);
+    EXPECT_EQ((std::vector<int>{Num(s().orc.walk), Num(s().orc.facing), s().orc.leftHandX,
+                                s().orc.rightHandX}),
               (std::vector<int>{2, 2, -10, 65}));
     EXPECT_EQ(RigOrder(),
-              (std::vector<std::string>{"RightIm", "ChestIm", "HeadIm", "FootIm", "LeftIm"}));
-    WalkRightPreset(g());
-    EXPECT_EQ((std::vector<int>{s().RightLeftMove, s().RightLeftLast, s().X_LeftH, s().X_RightH}),
+              (std::vector<std::string>{"rightHand", "chest", "head", "feet", "leftHand"}));
+    FaceWalking(g().orc, f().orc, Facing::Right);
+    EXPECT_EQ((std::vector<int>{Num(s().orc.walk), Num(s().orc.facing), s().orc.leftHandX,
+                                s().orc.rightHandX}),
               (std::vector<int>{1, 1, -65, 11}));
     EXPECT_EQ(RigOrder(),
-              (std::vector<std::string>{"LeftIm", "ChestIm", "HeadIm", "FootIm", "RightIm"}));
+              (std::vector<std::string>{"leftHand", "chest", "head", "feet", "rightHand"}));
 }
 
 // ---- Jumping -------------------------------------------------------------------------------
@@ -204,10 +209,10 @@ TEST_F(OrcTest, OneTickTapTakesOffAt3Point7) {
     Press(Key::Space);
     Release(Key::Space);  // pressed and released between two polls: seen once
     Tick();
-    EXPECT_EQ(s().Jump, 2);
+    EXPECT_EQ(s().orc.jump, JumpPhase::Airborne);
     // Take-off tick: up by 3.7 twice, then gravity.
     EXPECT_FLOAT_EQ(Y(), 414.0f - 7.4f);
-    EXPECT_NEAR(s().SpeedY, 3.3, 1e-12);
+    EXPECT_NEAR(s().orc.riseSpeed, 3.3, 1e-12);
 }
 
 struct ChargeCase {
@@ -225,15 +230,16 @@ TEST_F(OrcTest, ChargeCapsAtGirthAndSetsHeightAndFlightTime) {
     };
     for (const ChargeCase& c : cases) {
         Anchor(300, 414);
-        s().Fatty = c.fatty;
+        s().orc.girth = c.fatty;
         Press(Key::Space);
         Tick(c.holdTicks);
-        EXPECT_EQ(s().Jump, 1);
-        EXPECT_NEAR(s().SpeedY, c.takeOff, 1e-9) << "girth " << c.fatty << " ticks " << c.holdTicks;
+        EXPECT_EQ(s().orc.jump, JumpPhase::Charging);
+        EXPECT_NEAR(s().orc.riseSpeed, c.takeOff, 1e-9)
+            << "girth " << c.fatty << " ticks " << c.holdTicks;
         Release(Key::Space);
         float top = 414;
         int ticks = 0;
-        while (s().Jump != 0 && ticks < 1000) {
+        while (s().orc.jump != JumpPhase::OnGround && ticks < 1000) {
             Tick();
             ++ticks;
             top = std::min(top, Y());
@@ -251,11 +257,11 @@ TEST_F(OrcTest, ChargingOrcWalksAndTakesTwoStepsOnTakeOff) {
     Press(Key::Space);
     Tick(3);
     EXPECT_EQ(X(), 315.0f);
-    EXPECT_EQ(s().Jump, 1);
+    EXPECT_EQ(s().orc.jump, JumpPhase::Charging);
     Release(Key::Space);
     Tick();  // walk step, then the flight's step
     EXPECT_EQ(X(), 325.0f);
-    EXPECT_EQ(s().Jump, 2);
+    EXPECT_EQ(s().orc.jump, JumpPhase::Airborne);
 }
 
 TEST_F(OrcTest, KeysAreIgnoredInTheAir) {
@@ -273,8 +279,8 @@ TEST_F(OrcTest, KeysAreIgnoredInTheAir) {
     };
     for (const Case& c : cases) {
         Anchor(300, 414);
-        WalkRightPreset(g());
-        s().RightLeftMove = 0;
+        FaceWalking(g().orc, f().orc, Facing::Right);
+        s().orc.walk = Walk::Standing;
         if (c.atTakeOff != Key::Count) Press(c.atTakeOff);
         Press(Key::Space);
         Tick(5);
@@ -284,36 +290,36 @@ TEST_F(OrcTest, KeysAreIgnoredInTheAir) {
         Press(c.inAir);
         const float x0 = X();
         Tick(10);
-        EXPECT_EQ(s().Jump, 2);
+        EXPECT_EQ(s().orc.jump, JumpPhase::Airborne);
         EXPECT_EQ(X(), x0 + 10 * c.dxPerTick) << tk::KeyName(c.inAir);
-        EXPECT_EQ(s().RightLeftLast, c.facing);
+        EXPECT_EQ(Num(s().orc.facing), c.facing);
         Release(c.inAir);
-        while (s().Jump != 0) Tick();
+        while (s().orc.jump != JumpPhase::OnGround) Tick();
     }
 }
 
 TEST_F(OrcTest, FlightGoesOnInTheMenuAndAKeptChargeTakesOffInTheNextRound) {
     // A jump under way when the round ends finishes.
     Anchor(102, 300);
-    s().Jump = 2;
-    s().SpeedY = 2.0;
-    s().Pause = 1;
+    s().orc.jump = JumpPhase::Airborne;
+    s().orc.riseSpeed = 2.0;
+    s().round.phase = Phase::Menu;
     Tick();
     EXPECT_FLOAT_EQ(Y(), 298.0f);
-    while (s().Jump != 0) Tick();
+    while (s().orc.jump != JumpPhase::OnGround) Tick();
     EXPECT_EQ(Y(), 414.0f);
     // A charge held into the menu stays a charge; released, it waits for the round.
-    s().Pause = 0;
+    s().round.phase = Phase::Round;
     Press(Key::Space);
     Tick(4);
-    s().Pause = 1;
+    s().round.phase = Phase::Menu;
     Release(Key::Space);
     Tick(5);
-    EXPECT_EQ(s().Jump, 1);
+    EXPECT_EQ(s().orc.jump, JumpPhase::Charging);
     EXPECT_EQ(Y(), 414.0f);
-    s().Pause = 0;
+    s().round.phase = Phase::Round;
     Tick();
-    EXPECT_EQ(s().Jump, 2);
+    EXPECT_EQ(s().orc.jump, JumpPhase::Airborne);
     EXPECT_FLOAT_EQ(Y(), static_cast<float>(414.0 - 2 * (3.0 + 4 * 0.7)));
 }
 
@@ -323,42 +329,42 @@ class InertiaTest : public OrcTest {
   protected:
     void SetUp() override {
         OrcTest::SetUp();
-        s().Location = 2;
-        s().SpeedR = 1.0;  // round start
-        s().SpeedL = 1.0;
+        s().locations.current = Location::Autumn;
+        s().orc.driveRight = 1.0;  // round start
+        s().orc.driveLeft = 1.0;
         Anchor(100, 414);
     }
     void RoundTick(int n = 1) {
-        for (int i = 0; i < n; ++i) Location2Inertia(g());
+        for (int i = 0; i < n; ++i) CoastOrSlide(g().orc, f().orc, g().locations.current);
     }
     // Walk right at full drive: the drives settle at about 8.1 and -0.1.
     void FullDriveRight() {
-        WalkRightPreset(g());
+        FaceWalking(g().orc, f().orc, Facing::Right);
         RoundTick(200);
     }
 };
 
 TEST_F(InertiaTest, DoesNothingInLocation1) {
-    s().Location = 1;
+    s().locations.current = Location::Meadow;
     for (int move : {0, 1, 2}) {
-        s().RightLeftMove = move;
+        s().orc.walk = static_cast<Walk>(move);
         RoundTick(10);
     }
-    EXPECT_EQ(s().SpeedR, 1.0);
-    EXPECT_EQ(s().SpeedL, 1.0);
-    EXPECT_EQ(s().Speed, 5.0);
+    EXPECT_EQ(s().orc.driveRight, 1.0);
+    EXPECT_EQ(s().orc.driveLeft, 1.0);
+    EXPECT_EQ(s().orc.speed, 5.0);
     EXPECT_EQ(X(), 100.0f);
 }
 
 TEST_F(InertiaTest, DrivesTopOutNear8Point1AndRestNearMinus0Point1) {
     FullDriveRight();
-    EXPECT_NEAR(s().SpeedR, 8.1, 1e-9);
-    EXPECT_NEAR(s().SpeedL, -0.1, 1e-9);
-    EXPECT_NEAR(s().Speed, 8.2, 1e-9);
+    EXPECT_NEAR(s().orc.driveRight, 8.1, 1e-9);
+    EXPECT_NEAR(s().orc.driveLeft, -0.1, 1e-9);
+    EXPECT_NEAR(s().orc.speed, 8.2, 1e-9);
     EXPECT_EQ(X(), 100.0f);  // walking steps belong to the movement tick
-    s().Fatty = 2.0;
+    s().orc.girth = 2.0;
     RoundTick();
-    EXPECT_NEAR(s().Speed, 4.1, 1e-9);
+    EXPECT_NEAR(s().orc.speed, 4.1, 1e-9);
 }
 
 TEST_F(InertiaTest, ReleasingDAtFullDriveSlidesAbout80RoundTicks) {
@@ -367,7 +373,7 @@ TEST_F(InertiaTest, ReleasingDAtFullDriveSlidesAbout80RoundTicks) {
     Tick();  // a walking step sets the mouth
     Release(Key::D);
     Tick();  // stands: RightLeftMove 0
-    const TRect mouth = s().Mounth;
+    const ScreenRect mouth = s().orc.mouth;
     const float x0 = X();
     int sliding = 0;
     for (int i = 0; i < 200; ++i) {
@@ -379,9 +385,9 @@ TEST_F(InertiaTest, ReleasingDAtFullDriveSlidesAbout80RoundTicks) {
     EXPECT_GE(sliding, 79);
     EXPECT_LE(sliding, 82);
     EXPECT_NEAR(X() - x0, 332.1, 0.5);  // 8.1 + 8.0 + ... + 0.1
-    EXPECT_EQ(s().Mounth, mouth);       // the mouth stays where the key was let go
-    EXPECT_NEAR(s().SpeedR, -0.1, 1e-9);
-    EXPECT_NEAR(s().SpeedL, -0.1, 1e-9);
+    EXPECT_EQ(s().orc.mouth, mouth);    // the mouth stays where the key was let go
+    EXPECT_NEAR(s().orc.driveRight, -0.1, 1e-9);
+    EXPECT_NEAR(s().orc.driveLeft, -0.1, 1e-9);
 }
 
 TEST_F(InertiaTest, ReversingSkidsWhileAlreadyFacingTheNewWay) {
@@ -392,7 +398,7 @@ TEST_F(InertiaTest, ReversingSkidsWhileAlreadyFacingTheNewWay) {
     for (int i = 0; i < 100; ++i) {
         RoundTick();
         Tick();
-        EXPECT_EQ(s().RightLeftLast, 2);
+        EXPECT_EQ(s().orc.facing, Facing::Left);
         xs.push_back(X());
     }
     // The first step still uses the Speed of the last round tick, 8.2 px to the left; then the
@@ -404,23 +410,23 @@ TEST_F(InertiaTest, ReversingSkidsWhileAlreadyFacingTheNewWay) {
     EXPECT_LE(turn, 42);
     for (std::size_t i = 1; i < static_cast<std::size_t>(turn); ++i) EXPECT_GT(xs[i], xs[i - 1]);
     for (std::size_t i = turn + 2; i < xs.size(); ++i) EXPECT_LT(xs[i], xs[i - 1]);
-    EXPECT_NEAR(s().SpeedL, 8.1, 1e-9);
-    EXPECT_NEAR(s().SpeedR, -0.1, 1e-9);
+    EXPECT_NEAR(s().orc.driveLeft, 8.1, 1e-9);
+    EXPECT_NEAR(s().orc.driveRight, -0.1, 1e-9);
 }
 
 TEST_F(InertiaTest, CoastingIsFrozenInTheAirNeverDoubledAndBounded) {
-    s().SpeedR = 5.0;
-    s().SpeedL = 1.0;
-    s().RightLeftMove = 0;
-    s().Jump = 2;
-    s().Buff4 = 5.0;
+    s().orc.driveRight = 5.0;
+    s().orc.driveLeft = 1.0;
+    s().orc.walk = Walk::Standing;
+    s().orc.jump = JumpPhase::Airborne;
+    s().buffs.doubleSpeed.level = 5.0;
     RoundTick(3);
-    EXPECT_EQ(s().SpeedR, 5.0);
-    EXPECT_EQ(s().SpeedL, 1.0);
+    EXPECT_EQ(s().orc.driveRight, 5.0);
+    EXPECT_EQ(s().orc.driveLeft, 1.0);
     EXPECT_EQ(X(), 112.0f);  // 4 px per round tick, once
     // Facing left, the same drives still move the orc right.
-    WalkLeftPreset(g());
-    s().RightLeftMove = 0;
+    FaceWalking(g().orc, f().orc, Facing::Left);
+    s().orc.walk = Walk::Standing;
     RoundTick();
     EXPECT_EQ(X(), 116.0f);
     Anchor(657, 414);
@@ -429,13 +435,13 @@ TEST_F(InertiaTest, CoastingIsFrozenInTheAirNeverDoubledAndBounded) {
 }
 
 TEST_F(InertiaTest, AWalkingJumpKeepsItsTakeOffSpeed) {
-    WalkRightPreset(g());
+    FaceWalking(g().orc, f().orc, Facing::Right);
     RoundTick(10);
-    const double speed = s().Speed;
-    s().Jump = 2;
+    const double speed = s().orc.speed;
+    s().orc.jump = JumpPhase::Airborne;
     RoundTick(10);
-    EXPECT_EQ(s().Speed, speed);
-    EXPECT_NEAR(s().SpeedR, 2.0, 1e-9);
+    EXPECT_EQ(s().orc.speed, speed);
+    EXPECT_NEAR(s().orc.driveRight, 2.0, 1e-9);
 }
 
 // ---- The body ------------------------------------------------------------------------------
@@ -447,23 +453,23 @@ TEST_F(OrcTest, BodyIsPlacedAroundTheAnchorWithTheBob) {
     };
     for (const Case& c : {Case{false, 365, 289}, Case{true, 310, 235}}) {
         if (c.faceLeft)
-            WalkLeftPreset(g());
+            FaceWalking(g().orc, f().orc, Facing::Left);
         else
-            WalkRightPreset(g());
-        s().RightLeftMove = 0;
+            FaceWalking(g().orc, f().orc, Facing::Right);
+        s().orc.walk = Walk::Standing;
         Anchor(300, 414);
-        s().Anim_i = 3;
-        UpdateBody(g());
-        EXPECT_EQ(f().HeadIm->X(), 300.0f);
-        EXPECT_EQ(f().HeadIm->Y(), 231.0f);
-        EXPECT_EQ(f().ChestIm->X(), 300.0f);
-        EXPECT_EQ(f().ChestIm->Y(), 306.0f);
-        EXPECT_EQ(f().LeftIm->X(), c.leftHandX);
-        EXPECT_EQ(f().LeftIm->Y(), 298.0f);
-        EXPECT_EQ(f().RightIm->X(), c.rightHandX);
-        EXPECT_EQ(f().RightIm->Y(), 298.0f);
-        EXPECT_EQ(f().FootIm->X(), 300.0f);  // the feet do not bob
-        EXPECT_EQ(f().FootIm->Y(), 414.0f);
+        s().orc.walkFrame = 3;
+        UpdateBody(g().orc, f().orc);
+        EXPECT_EQ(f().orc.head->X(), 300.0f);
+        EXPECT_EQ(f().orc.head->Y(), 231.0f);
+        EXPECT_EQ(f().orc.chest->X(), 300.0f);
+        EXPECT_EQ(f().orc.chest->Y(), 306.0f);
+        EXPECT_EQ(f().orc.leftHand->X(), c.leftHandX);
+        EXPECT_EQ(f().orc.leftHand->Y(), 298.0f);
+        EXPECT_EQ(f().orc.rightHand->X(), c.rightHandX);
+        EXPECT_EQ(f().orc.rightHand->Y(), 298.0f);
+        EXPECT_EQ(f().orc.feet->X(), 300.0f);  // the feet do not bob
+        EXPECT_EQ(f().orc.feet->Y(), 414.0f);
     }
 }
 
@@ -480,14 +486,14 @@ TEST_F(OrcTest, PoseShowsTheFramesOfFacingAndWalkCycle) {
         {1, 1, 0, 1, 2},  // no walk-cycle tick yet: the standing frame
     };
     for (const Case& c : cases) {
-        s().RightLeftMove = c.move;
-        s().RightLeftLast = c.last;
-        s().Anim_i = c.animI;
-        UpdateBody(g());
-        EXPECT_EQ(FrameOf(f().HeadIm, 1, c.facing), 1);
-        EXPECT_EQ(FrameOf(f().FootIm, 3, c.facing), c.frame) << c.move << c.last << c.animI;
-        EXPECT_EQ(FrameOf(f().LeftIm, 4, c.facing), c.frame) << c.move << c.last << c.animI;
-        EXPECT_EQ(FrameOf(f().RightIm, 5, c.facing), c.frame) << c.move << c.last << c.animI;
+        s().orc.walk = static_cast<Walk>(c.move);
+        s().orc.facing = static_cast<Facing>(c.last);
+        s().orc.walkFrame = c.animI;
+        UpdateBody(g().orc, f().orc);
+        EXPECT_EQ(FrameOf(f().orc.head, 1, c.facing), 1);
+        EXPECT_EQ(FrameOf(f().orc.feet, 3, c.facing), c.frame) << c.move << c.last << c.animI;
+        EXPECT_EQ(FrameOf(f().orc.leftHand, 4, c.facing), c.frame) << c.move << c.last << c.animI;
+        EXPECT_EQ(FrameOf(f().orc.rightHand, 5, c.facing), c.frame) << c.move << c.last << c.animI;
     }
 }
 
@@ -495,21 +501,21 @@ TEST_F(OrcTest, TorsoFollowsTheIntegerPartOfTheGirth) {
     const std::pair<double, int> cases[] = {{1.0, 1}, {1.5, 1}, {2.0, 2},
                                             {3.5, 3}, {4.5, 4}, {5.0, 5}};
     for (int facing : {1, 2}) {
-        s().RightLeftLast = facing;
+        s().orc.facing = static_cast<Facing>(facing);
         for (auto [fatty, frame] : cases) {
-            s().Fatty = fatty;
-            UpdateBody(g());
-            EXPECT_EQ(FrameOf(f().ChestIm, 2, facing), frame) << fatty;
+            s().orc.girth = fatty;
+            UpdateBody(g().orc, f().orc);
+            EXPECT_EQ(FrameOf(f().orc.chest, 2, facing), frame) << fatty;
         }
     }
 }
 
 TEST_F(OrcTest, WalkCyclePingPongsOverThreeFrames) {
-    ASSERT_EQ(s().Anim_i, 0);
+    ASSERT_EQ(s().orc.walkFrame, 0);
     std::vector<int> seen;
     for (int i = 0; i < 9; ++i) {
-        AnimTimerTimer(g());
-        seen.push_back(s().Anim_i);
+        OnAnimationTick(g());
+        seen.push_back(s().orc.walkFrame);
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 2, 1, 2, 3, 2, 1}));
 }
@@ -527,24 +533,24 @@ TEST_F(OrcTest, ChewingRunsTwoThreeTwoThenBackToOne) {
         {"TCTTTCTTTT", {1, 2, 3, 2, 1, 1, 2, 3, 2, 1}},  // caught in the gap after a chew
     };
     for (const Case& c : cases) {
-        s().Eating = false;
+        s().orc.eating = false;
         std::vector<int> heads;
         for (const char* p = c.script; *p; ++p) {
-            if (*p == 'C') s().Eating = true;  // what a catch does to the chewing
-            if (*p == 'T') AmAmTimerTimer(g());
-            UpdateBody(g());
-            heads.push_back(FrameOf(f().HeadIm, 1, 1));
+            if (*p == 'C') s().orc.eating = true;  // what a catch does to the chewing
+            if (*p == 'T') OnChewingTick(g());
+            UpdateBody(g().orc, f().orc);
+            heads.push_back(FrameOf(f().orc.head, 1, 1));
         }
         EXPECT_EQ(heads, c.heads) << c.script;
-        EXPECT_FALSE(s().Eating) << c.script;
+        EXPECT_FALSE(s().orc.eating) << c.script;
     }
 }
 
 TEST_F(OrcTest, ACatchBeforeTheFirstChewingTickShowsTheFirstChewingFrame) {
-    ASSERT_EQ(s().ORCEAT, 0);  // no chewing tick yet: no head picture has that number
-    s().Eating = true;
-    UpdateBody(g());
-    EXPECT_EQ(FrameOf(f().HeadIm, 1, 1), 2);
+    ASSERT_EQ(s().orc.chewFrame, 0);  // no chewing tick yet: no head picture has that number
+    s().orc.eating = true;
+    UpdateBody(g().orc, f().orc);
+    EXPECT_EQ(FrameOf(f().orc.head, 1, 1), 2);
 }
 
 // ---- On the game's own clock ---------------------------------------------------------------
@@ -553,7 +559,7 @@ TEST(OrcClock, WalksOneStepPerMovementTickAndCyclesItsFeet) {
     TempGameFolder dir;
     TestGame t(dir.Path());
     t.Start();
-    t.st().Pause = 0;
+    t.g().round.phase = Phase::Round;
     t.KeyDown(10, Key::D);
     t.KeyUp(1010, Key::D);
     std::vector<int> feet;
@@ -561,12 +567,12 @@ TEST(OrcClock, WalksOneStepPerMovementTickAndCyclesItsFeet) {
     for (int ms = 150; ms <= 950; ms += 100) {
         t.RunUntil(ms);
         for (int k = 1; k <= 3; ++k)
-            if (t.form().FootIm->Picture() == t.st().OrcImg[3][1][k]) feet.push_back(k);
+            if (t.window().orc.feet->Picture() == t.g().orc.pictures[3][1][k]) feet.push_back(k);
     }
     t.RunUntil(1100);
     // The movement tick comes 64 times a second: ticks 1..64 of the first second saw D.
-    EXPECT_EQ(t.form().FootIm->X(), 102.0f + 64 * 5.0f);
-    EXPECT_EQ(t.st().RightLeftMove, 0);
+    EXPECT_EQ(t.window().orc.feet->X(), 102.0f + 64 * 5.0f);
+    EXPECT_EQ(t.g().orc.walk, Walk::Standing);
     EXPECT_EQ(feet, (std::vector<int>{1, 2, 3, 2, 1, 2, 3, 2, 1}));
 }
 
@@ -574,12 +580,12 @@ TEST(OrcClock, ATapBetweenTwoPollsJumps) {
     TempGameFolder dir;
     TestGame t(dir.Path());
     t.Start();
-    t.st().Pause = 0;
+    t.g().round.phase = Phase::Round;
     t.KeyDown(20, Key::Space);  // polls at 15.625 and 31.25 ms
     t.KeyUp(22, Key::Space);
     t.RunUntil(32);
-    EXPECT_EQ(t.st().Jump, 2);
-    EXPECT_FLOAT_EQ(t.form().FootIm->Y(), 414.0f - 7.4f);
+    EXPECT_EQ(t.g().orc.jump, JumpPhase::Airborne);
+    EXPECT_FLOAT_EQ(t.window().orc.feet->Y(), 414.0f - 7.4f);
 }
 
 }  // namespace

@@ -1,49 +1,56 @@
-// A started game with a round begun by NewGameClick, driven by direct calls of the round tick
+// A started game with a round begun by New Game, driven by direct calls of the round tick
 // (no loop, so no other timer runs in between).
 #pragma once
 #include <gtest/gtest.h>
 
 #include "TestGame.h"
-#include "items/RoundTick.h"
-#include "shell/Menu.h"
+#include "game/Frame.h"
 
 // A mouth far off the scene: nothing is caught.
-inline constexpr TRect kNoMouth{-10000, -10000, -9990, -9990};
+inline constexpr ScreenRect kNoMouth{-10000, -10000, -9990, -9990};
 // A mouth over the whole scene: everything is caught.
-inline constexpr TRect kWideMouth{-2000, -2000, 3000, 3000};
+inline constexpr ScreenRect kWideMouth{-2000, -2000, 3000, 3000};
 
 struct RoundTest : ::testing::Test {
     TempGameFolder dir;
     TestGame t{dir.Path()};
     Game& g() { return *t.game; }
-    GameState& s() { return t.st(); }
-    TForm1& f() { return t.form(); }
+    Game& s() { return t.g(); }
+    GameWindow& f() { return t.window(); }
 
     void SetUp() override {
         t.Start();
-        NewGameClick(g());
-        s().Mounth = kNoMouth;
+        StartRound(g());
+        s().orc.mouth = kNoMouth;
     }
 
     // Stops the waves: the countdown runs out and makes no items.
-    void NoWaves() { s().NumOfFall = 0; }
+    void NoWaves() { s().items.perWave = 0; }
 
-    // Appends an item through SpawnFruit and then gives it the state wanted.
-    Fruits& AddItem(int types, float x, float y, double speed, int rightLeft, float size = 64) {
-        SpawnFruit(g());
-        Fruits& it = s().FallingItems[static_cast<std::size_t>(s().MuchFruits)];
-        it.types = types;
-        it.Speed = speed;
-        it.RightLeft = rightLeft;
-        it.ImageL->SetPicture(s().FruitBMPs[static_cast<std::size_t>(types)]);
-        it.ImageL->SetPosition(x, y);
-        it.ImageL->SetSize(size, size);
-        it.ImageL->SetRotationAngle(0);
+    // Appends an item through the spawner and then gives it the state wanted.
+    FallingItem& AddItem(int kind, float x, float y, double speed, int flight, float size = 64) {
+        SpawnItem(g().items, f().itemLayer, g().rng);
+        FallingItem& it = s().items.slots[static_cast<std::size_t>(s().items.count)];
+        it.kind = static_cast<ItemKind>(kind);
+        it.speed = speed;
+        it.flight = static_cast<Flight>(flight);
+        it.picture->SetPicture(s().items.pictures[static_cast<std::size_t>(kind)]);
+        it.picture->SetPosition(x, y);
+        it.picture->SetSize(size, size);
+        it.picture->SetRotationAngle(0);
         return it;
     }
-    Fruits& Item(int i) { return s().FallingItems[static_cast<std::size_t>(i)]; }
-    Lables& Tag(int i) { return s().Tags[static_cast<std::size_t>(i)]; }
+    FallingItem& Item(int i) { return s().items.slots[static_cast<std::size_t>(i)]; }
+    Tag& TagAt(int i) { return s().tags.slots[static_cast<std::size_t>(i)]; }
+    // A catch of item i, booked as the round tick books it.
+    void Eat(int i) {
+        BookCatch(g().round,
+                  EatItem(g().items, i, g().orc, g().tags, f().tagLayer, g().buffs,
+                          g().locations.current, g().rng),
+                  *f().scoreLabel);
+    }
+    bool Move(int i) { return MoveItem(g().items, i, g().buffs, f().orc.feet->X()); }
     void Ticks(int n) {
-        for (int k = 0; k < n; ++k) Timer1Timer(g());
+        for (int k = 0; k < n; ++k) OnRoundTick(g());
     }
 };

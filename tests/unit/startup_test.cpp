@@ -15,68 +15,71 @@ TEST(Startup, LeavesTheMenuWithTheStartValuesAndEveryPicture) {
     TempGameFolder dir;
     TestGame t(dir.Path());
     t.Start();
-    const GameState& s = t.st();
-    EXPECT_EQ(s.Location, 1);
-    EXPECT_EQ(s.gameTime, 120);
-    EXPECT_EQ(s.Pause, 1);
-    EXPECT_EQ(s.FallingSpeed, 300);
-    EXPECT_EQ(s.FallingCurrent, 300);
-    EXPECT_EQ(s.NumOfFall, 2);
-    EXPECT_EQ(s.BonusChance, 0);
-    EXPECT_EQ(s.Speed, 5.0);
-    EXPECT_EQ(s.Fatty, 1.0);
-    EXPECT_EQ(s.RightLeftLast, 1);
-    EXPECT_EQ(s.X_LeftH, -65);
-    EXPECT_EQ(s.X_RightH, 11);
-    EXPECT_EQ((std::vector<int>{s.Y_Head, s.Y_Chest, s.Y_LeftH, s.Y_RightH}),
+    const Game& s = t.g();
+    EXPECT_EQ(s.locations.current, Location::Meadow);
+    EXPECT_EQ(s.round.secondsLeft, 120);
+    EXPECT_EQ(s.round.phase, Phase::Menu);
+    EXPECT_EQ(s.items.waveInterval, 300);
+    EXPECT_EQ(s.items.ticksToWave, 300);
+    EXPECT_EQ(s.items.perWave, 2);
+    EXPECT_EQ(s.items.secondsToBonus, 0);
+    EXPECT_EQ(s.orc.speed, 5.0);
+    EXPECT_EQ(s.orc.girth, 1.0);
+    EXPECT_EQ(s.orc.facing, Facing::Right);
+    EXPECT_EQ(s.orc.leftHandX, -65);
+    EXPECT_EQ(s.orc.rightHandX, 11);
+    EXPECT_EQ((std::vector<int>{s.orc.headY, s.orc.chestY, s.orc.leftHandY, s.orc.rightHandY}),
               (std::vector<int>{177, 102, 110, 110}));
-    for (double b : {s.Buff1, s.Buff3, s.Buff4, s.Buff5, s.Buff6}) EXPECT_EQ(b, -1.0);
+    for (double b : {s.buffs.slowTime.level, s.buffs.pointsToTime.level, s.buffs.doubleSpeed.level,
+                     s.buffs.magnet.level, s.buffs.sponge.level})
+        EXPECT_EQ(b, -1.0);
     for (int slot = 1; slot <= 200; ++slot) {
         bool loaded = slot <= 16 || (slot >= 50 && slot <= 55);
-        EXPECT_EQ(s.FruitBMPs[slot].Empty(), !loaded) << "slot " << slot;
+        EXPECT_EQ(s.items.pictures[slot].Empty(), !loaded) << "slot " << slot;
     }
     int orc = 0;
     for (int p = 1; p <= 5; ++p)
         for (int f = 1; f <= 2; ++f)
-            for (int k = 1; k <= 10; ++k) orc += !s.OrcImg[p][f][k].Empty();
+            for (int k = 1; k <= 10; ++k) orc += !s.orc.pictures[p][f][k].Empty();
     EXPECT_EQ(orc, 34);
-    EXPECT_FALSE(t.form().NewGame->FillPicture().Empty());
-    EXPECT_FALSE(t.form().Records->FillPicture().Empty());
-    EXPECT_TRUE(t.form().MoveTimer->Enabled());
-    EXPECT_FALSE(t.form().Timer1->Enabled());
-    EXPECT_FALSE(t.form().ChangeL->Enabled());
-    EXPECT_TRUE(t.form().Menu->Enabled());
-    EXPECT_EQ(t.form().MediaPlayer1->FileName(), dir.Path() + "music/main.mp3");
-    EXPECT_EQ(t.form().MediaPlayer1->Volume(), 0.8f);
+    EXPECT_FALSE(t.window().newGameButton->FillPicture().Empty());
+    EXPECT_FALSE(t.window().recordsButton->FillPicture().Empty());
+    EXPECT_TRUE(t.window().movementTick->Enabled());
+    EXPECT_FALSE(t.window().roundTick->Enabled());
+    EXPECT_FALSE(t.window().locationTransition->Enabled());
+    EXPECT_TRUE(t.window().roundClock->Enabled());
+    EXPECT_EQ(t.window().music->FileName(), dir.Path() + "music/main.mp3");
+    EXPECT_EQ(t.window().music->Volume(), 0.8f);
 }
 
 TEST(Startup, FormHoldsTheScene) {
     TempGameFolder dir;
     TestGame t(dir.Path());
-    const TForm1& f = t.form();
-    std::vector<std::string> order;
-    for (const tk::Control* c : f.Children()) order.push_back(c->name);
+    const GameWindow& f = t.window();
+    // Drawing order, back to front.
+    const std::vector<const tk::Control*> order(f.Children().begin(), f.Children().end());
     EXPECT_EQ(order,
-              (std::vector<std::string>{"BackIm", "Exit", "NewGame", "ORC1", "FRUITS2", "TEXTTAGS3",
-                                        "GUI4", "ChangeLevelLeft", "Records", "InvertBuff",
-                                        "SlowBuff", "magnetBuff", "SpeedBuff", "SpongeBuff"}));
+              (std::vector<const tk::Control*>{
+                  f.backdrop, f.exitButton, f.newGameButton, f.orc.group, f.itemLayer, f.tagLayer,
+                  f.hud, f.arrowToMeadow, f.recordsButton, f.gauges.pointsToTime, f.gauges.slowTime,
+                  f.gauges.magnet, f.gauges.doubleSpeed, f.gauges.sponge}));
     std::vector<std::string> orc;
-    for (const tk::Control* c : f.ORC1->Children()) orc.push_back(c->name);
-    EXPECT_EQ(orc, (std::vector<std::string>{"LeftIm", "ChestIm", "RightIm", "HeadIm", "FootIm"}));
-    EXPECT_EQ(f.FootIm->X(), 102.0f);
-    EXPECT_EQ(f.FootIm->Y(), 414.0f);
-    EXPECT_EQ(f.BackIm->Picture().Width(), 1000);
-    EXPECT_EQ(f.BackIm->Width(), 2000.0f);
-    EXPECT_FALSE(f.BackIm->Smooth());
-    EXPECT_EQ(f.ChangeLevelLeft->RotationAngle(), 180.0f);
-    EXPECT_FALSE(f.ChangeLevelLeft->Visible());
-    EXPECT_FALSE(f.Score->Visible());
-    EXPECT_EQ(f.Time->Text(), "Время : ");
-    EXPECT_EQ(f.SpongeBuff->X(), 480.0f);
+    for (const tk::Control* c : f.orc.group->Children()) orc.push_back(c->name);
+    EXPECT_EQ(orc, (std::vector<std::string>{"leftHand", "chest", "rightHand", "head", "feet"}));
+    EXPECT_EQ(f.orc.feet->X(), 102.0f);
+    EXPECT_EQ(f.orc.feet->Y(), 414.0f);
+    EXPECT_EQ(f.backdrop->Picture().Width(), 1000);
+    EXPECT_EQ(f.backdrop->Width(), 2000.0f);
+    EXPECT_FALSE(f.backdrop->Smooth());
+    EXPECT_EQ(f.arrowToMeadow->RotationAngle(), 180.0f);
+    EXPECT_FALSE(f.arrowToMeadow->Visible());
+    EXPECT_FALSE(f.scoreLabel->Visible());
+    EXPECT_EQ(f.timeLabel->Text(), "Время : ");
+    EXPECT_EQ(f.gauges.sponge->X(), 480.0f);
     EXPECT_EQ(f.caption, "Munchfall");
     // The top-left 200 x 100, where the three containers lie, takes no pointer input.
     EXPECT_EQ(f.HitTest(100, 50), nullptr);
-    EXPECT_EQ(f.HitTest(700, 570), f.ChangeLevelRight);  // outside its container's rectangle
+    EXPECT_EQ(f.HitTest(700, 570), f.arrowToAutumn);  // outside its container's rectangle
 }
 
 TEST(Startup, AMissingPictureStopsStartUpAtThatFile) {
@@ -90,10 +93,10 @@ TEST(Startup, AMissingPictureStopsStartUpAtThatFile) {
         EXPECT_NE(std::string(e.what()).find(dir.Path() + "Food/Carrot2.png"), std::string::npos)
             << e.what();
     }
-    EXPECT_FALSE(t.st().FruitBMPs[10].Empty());
-    EXPECT_TRUE(t.st().FruitBMPs[12].Empty());  // nothing after the missing file was loaded
-    EXPECT_TRUE(t.st().OrcImg[1][1][1].Empty());
-    EXPECT_FALSE(t.form().MoveTimer->Enabled());
+    EXPECT_FALSE(t.g().items.pictures[10].Empty());
+    EXPECT_TRUE(t.g().items.pictures[12].Empty());  // nothing after the missing file was loaded
+    EXPECT_TRUE(t.g().orc.pictures[1][1][1].Empty());
+    EXPECT_FALSE(t.window().movementTick->Enabled());
 }
 
 TEST(Startup, AZeroLengthPlatePictureIsNoError) {
@@ -101,16 +104,16 @@ TEST(Startup, AZeroLengthPlatePictureIsNoError) {
     dir.Truncate("GUI/Flag.png");
     TestGame t(dir.Path());
     t.Start();
-    EXPECT_TRUE(t.form().ScoreRec->FillPicture().Empty());
-    EXPECT_FALSE(t.form().TimeRec->FillPicture().Empty());
+    EXPECT_TRUE(t.window().scorePlate->FillPicture().Empty());
+    EXPECT_FALSE(t.window().timePlate->FillPicture().Empty());
 }
 
 TEST(Startup, GameFolderWithANonAsciiName) {
     TempGameFolder dir("Игры/Мунч ёж");
     TestGame t(dir.Path());
     t.Start();
-    EXPECT_FALSE(t.st().FruitBMPs[55].Empty());
-    EXPECT_EQ(t.st().Path, dir.Path());
+    EXPECT_FALSE(t.g().items.pictures[55].Empty());
+    EXPECT_EQ(t.g().folder, dir.Path());
 }
 
 TEST(Text, EveryTextTheGameShowsHasItsGlyphs) {

@@ -1,5 +1,5 @@
 // Floating tags: creation, drift, fading, life and the compacting removal.
-#include "round/Tags.h"
+#include "tags/Tags.h"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +9,16 @@
 namespace {
 
 struct TagTest : RoundTest {
-    // A tag at an item at (x, y), styled the way the catching code styles it.
-    Lables& MakeTag(float x, float y, const std::string& text, float size) {
+    // A tag where item i is, as a catch makes it.
+    Tag& TagOnItem(int i) {
+        const tk::Image* at = Item(i).picture;
+        return CreateTag(g().tags, f().tagLayer, at->X(), at->Y(), g().rng);
+    }
+    // A tag at an item at (x, y), styled green.
+    Tag& MakeTag(float x, float y, const std::string& text, float size) {
         AddItem(1, x, y, 1, 0);
-        CreateTag(g(), s().MuchFruits);
-        Lables& t = Tag(s().MuchLables);
-        t.R = 10;
-        t.G = 220;
-        t.B = 30;
-        t.Text->SetFontColor(tk::Color{10, 220, 30, 255});
-        tk::FontSpec font = t.Text->Font();
-        font.family = "Comic Sans MS";
-        font.size = size;
-        font.bold = true;
-        t.Text->SetFont(font);
-        t.Text->SetText(text);
+        Tag& t = TagOnItem(s().items.count);
+        StyleTag(t, 10, 220, 30, size, text);
         return t;
     }
 };
@@ -31,34 +26,34 @@ struct TagTest : RoundTest {
 TEST_F(TagTest, CreationDrawsSpeedThenAngle) {
     NoWaves();
     AddItem(1, 123.5f, 45.25f, 1, 0);
-    s().Rng.SetState(0);
-    CreateTag(g(), 1);
-    CreateTag(g(), 1);
-    ASSERT_EQ(s().MuchLables, 2);
-    EXPECT_EQ(s().Tags.size(), 3u);
-    EXPECT_EQ(Tag(0).Text, nullptr);
+    s().rng.SetState(0);
+    TagOnItem(1);
+    TagOnItem(1);
+    ASSERT_EQ(s().tags.count, 2);
+    EXPECT_EQ(s().tags.slots.size(), 3u);
+    EXPECT_EQ(TagAt(0).label, nullptr);
     // From state 0: (speed 1, angle 11), then (2, 72).
-    EXPECT_EQ(Tag(1).Speed, 1.0);
-    EXPECT_EQ(Tag(1).Angle, 11);
-    EXPECT_EQ(Tag(2).Speed, 2.0);
-    EXPECT_EQ(Tag(2).Angle, 72);
+    EXPECT_EQ(TagAt(1).speed, 1.0);
+    EXPECT_EQ(TagAt(1).angle, 11);
+    EXPECT_EQ(TagAt(2).speed, 2.0);
+    EXPECT_EQ(TagAt(2).angle, 72);
     for (int k = 1; k <= 2; ++k) {
-        const Lables& t = Tag(k);
-        EXPECT_EQ(t.LiveTime, 4.0);
-        EXPECT_EQ(t.Transparent, 255.0);
-        EXPECT_EQ(t.Text->Parent(), f().TEXTTAGS3);
-        EXPECT_TRUE(t.Text->Visible());
-        EXPECT_FALSE(t.Text->HandlesPointer());
-        EXPECT_EQ(t.Text->X(), 123.5f);
-        EXPECT_EQ(t.Text->Y(), 45.25f);
-        EXPECT_TRUE(t.Text->AutoSize());
+        const Tag& t = TagAt(k);
+        EXPECT_EQ(t.lifeLeft, 4.0);
+        EXPECT_EQ(t.alpha, 255.0);
+        EXPECT_EQ(t.label->Parent(), f().tagLayer);
+        EXPECT_TRUE(t.label->Visible());
+        EXPECT_FALSE(t.label->HandlesPointer());
+        EXPECT_EQ(t.label->X(), 123.5f);
+        EXPECT_EQ(t.label->Y(), 45.25f);
+        EXPECT_TRUE(t.label->AutoSize());
     }
     // The label takes the size of its text.
-    Tag(1).Text->SetFontSize(28);
-    Tag(1).Text->SetText("+4 КОМБО X2!");
-    const auto [w, h] = t.fonts.Measure("+4 КОМБО X2!", Tag(1).Text->Font());
-    EXPECT_EQ(Tag(1).Text->Width(), static_cast<float>(w));
-    EXPECT_EQ(Tag(1).Text->Height(), static_cast<float>(h));
+    TagAt(1).label->SetFontSize(28);
+    TagAt(1).label->SetText("+4 КОМБО X2!");
+    const auto [w, h] = t.fonts.Measure("+4 КОМБО X2!", TagAt(1).label->Font());
+    EXPECT_EQ(TagAt(1).label->Width(), static_cast<float>(w));
+    EXPECT_EQ(TagAt(1).label->Height(), static_cast<float>(h));
 }
 
 TEST_F(TagTest, AnUpdateDriftsWithTheFactor314) {
@@ -77,54 +72,54 @@ TEST_F(TagTest, AnUpdateDriftsWithTheFactor314) {
     NoWaves();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
-        Lables& t = MakeTag(300, 200, "+1", 25);
-        t.Speed = 2;
-        t.Angle = c.angle;
-        UpdateTags(g());
-        EXPECT_FLOAT_EQ(t.Text->X(), c.x);
-        EXPECT_FLOAT_EQ(t.Text->Y(), c.y);
-        EXPECT_DOUBLE_EQ(t.Speed, 1.995);
-        EXPECT_DOUBLE_EQ(t.LiveTime, 3.95);
-        EXPECT_EQ(t.Transparent, 252.0);
-        while (s().MuchLables > 0) RemoveTag(g(), 1);
+        Tag& t = MakeTag(300, 200, "+1", 25);
+        t.speed = 2;
+        t.angle = c.angle;
+        UpdateTags(g().tags);
+        EXPECT_FLOAT_EQ(t.label->X(), c.x);
+        EXPECT_FLOAT_EQ(t.label->Y(), c.y);
+        EXPECT_DOUBLE_EQ(t.speed, 1.995);
+        EXPECT_DOUBLE_EQ(t.lifeLeft, 3.95);
+        EXPECT_EQ(t.alpha, 252.0);
+        while (s().tags.count > 0) RemoveTag(g().tags, 1);
     }
 }
 
 TEST_F(TagTest, TheColourIsRebuiltFromTheFieldsEveryTick) {
     NoWaves();
-    Lables& t = MakeTag(300, 200, "+1", 25);
-    t.R = 12.5;             // halves to even: 12
-    t.G = 13.5;             // 14
-    t.B = 0.4;              // 0
-    t.Transparent = 100.5;  // 97.5 after the update: 98
-    UpdateTags(g());
-    EXPECT_EQ(t.Text->FontColor(), (tk::Color{12, 14, 0, 98}));
+    Tag& t = MakeTag(300, 200, "+1", 25);
+    t.red = 12.5;     // halves to even: 12
+    t.green = 13.5;   // 14
+    t.blue = 0.4;     // 0
+    t.alpha = 100.5;  // 97.5 after the update: 98
+    UpdateTags(g().tags);
+    EXPECT_EQ(t.label->FontColor(), (tk::Color{12, 14, 0, 98}));
 }
 
 TEST_F(TagTest, ATagIsRemovedInIts81stUpdate) {
     NoWaves();
-    Lables& t = MakeTag(300, 200, "+1", 25);
-    t.Speed = 1;
-    t.Angle = 0;
-    for (int k = 1; k <= 80; ++k) UpdateTags(g());
-    ASSERT_EQ(s().MuchLables, 1);
-    EXPECT_GT(t.LiveTime, 0.0);
-    EXPECT_LT(t.LiveTime, 1e-9);
-    EXPECT_EQ(t.Transparent, 15.0);
-    EXPECT_NEAR(t.Speed, 0.6, 1e-12);
-    EXPECT_NEAR(t.Text->X() - 300.0f, 63.8, 1e-3);  // 80 steps of 0.995 down to 0.6
-    UpdateTags(g());
-    EXPECT_EQ(s().MuchLables, 0);
-    EXPECT_EQ(s().Tags.size(), 1u);
-    EXPECT_TRUE(f().TEXTTAGS3->Children().empty());
+    Tag& t = MakeTag(300, 200, "+1", 25);
+    t.speed = 1;
+    t.angle = 0;
+    for (int k = 1; k <= 80; ++k) UpdateTags(g().tags);
+    ASSERT_EQ(s().tags.count, 1);
+    EXPECT_GT(t.lifeLeft, 0.0);
+    EXPECT_LT(t.lifeLeft, 1e-9);
+    EXPECT_EQ(t.alpha, 15.0);
+    EXPECT_NEAR(t.speed, 0.6, 1e-12);
+    EXPECT_NEAR(t.label->X() - 300.0f, 63.8, 1e-3);  // 80 steps of 0.995 down to 0.6
+    UpdateTags(g().tags);
+    EXPECT_EQ(s().tags.count, 0);
+    EXPECT_EQ(s().tags.slots.size(), 1u);
+    EXPECT_TRUE(f().tagLayer->Children().empty());
 }
 
 TEST_F(TagTest, RemovingTheFirstOfThreeKeepsTheOthersWholeAndUpdatesThemOnce) {
     NoWaves();
-    Lables& a = MakeTag(50, 60, "+1", 25);
-    a.Speed = 1;
-    a.Angle = 0;
-    for (int k = 1; k <= 80; ++k) UpdateTags(g());
+    Tag& a = MakeTag(50, 60, "+1", 25);
+    a.speed = 1;
+    a.angle = 0;
+    for (int k = 1; k <= 80; ++k) UpdateTags(g().tags);
     MakeTag(300, 200, "+4 КОМБО X2!", 28);
     MakeTag(400, 300, "-10 секунд!", 25);
     struct Was {
@@ -136,62 +131,63 @@ TEST_F(TagTest, RemovingTheFirstOfThreeKeepsTheOthersWholeAndUpdatesThemOnce) {
     };
     Was was[3];
     for (int k = 1; k <= 3; ++k) {
-        Lables& t = Tag(k);
+        Tag& t = TagAt(k);
         if (k > 1) {
-            t.Speed = k == 2 ? 2 : 1;
-            t.Angle = k == 2 ? 0 : 90;
-            t.R = 200 + k;
-            t.G = 100 + k;
-            t.B = k;
-            t.Transparent = 255;
+            t.speed = k == 2 ? 2 : 1;
+            t.angle = k == 2 ? 0 : 90;
+            t.red = 200 + k;
+            t.green = 100 + k;
+            t.blue = k;
+            t.alpha = 255;
         }
-        was[k - 1] = {t.Text,
-                      t.Text->Text(),
-                      t.Text->X(),
-                      t.Text->Y(),
-                      t.Text->Width(),
-                      t.Text->Height(),
-                      t.Text->Font().size,
-                      t.Speed,
-                      t.LiveTime,
-                      t.Transparent,
-                      t.R,
-                      t.G,
-                      t.B,
-                      t.Angle};
+        was[k - 1] = {t.label,
+                      t.label->Text(),
+                      t.label->X(),
+                      t.label->Y(),
+                      t.label->Width(),
+                      t.label->Height(),
+                      t.label->Font().size,
+                      t.speed,
+                      t.lifeLeft,
+                      t.alpha,
+                      t.red,
+                      t.green,
+                      t.blue,
+                      t.angle};
     }
 
-    UpdateTags(g());
-    ASSERT_EQ(s().MuchLables, 2);
-    EXPECT_EQ(s().Tags.size(), 3u);
+    UpdateTags(g().tags);
+    ASSERT_EQ(s().tags.count, 2);
+    EXPECT_EQ(s().tags.slots.size(), 3u);
     // The labels stay in their places; the last one is gone.
-    EXPECT_EQ(Tag(1).Text, was[0].label);
-    EXPECT_EQ(Tag(2).Text, was[1].label);
-    EXPECT_EQ(f().TEXTTAGS3->Children(), (std::vector<tk::Control*>{was[0].label, was[1].label}));
+    EXPECT_EQ(TagAt(1).label, was[0].label);
+    EXPECT_EQ(TagAt(2).label, was[1].label);
+    EXPECT_EQ(f().tagLayer->Children(), (std::vector<tk::Control*>{was[0].label, was[1].label}));
     for (int k = 1; k <= 2; ++k) {
         SCOPED_TRACE(k);
-        const Lables& t = Tag(k);
+        const Tag& t = TagAt(k);
         const Was& w = was[k];  // the tag that moved down into place k
-        EXPECT_EQ(t.Text->Text(), w.text);
-        EXPECT_EQ(t.Text->Font().size, w.size);
-        EXPECT_TRUE(t.Text->Font().bold);
-        EXPECT_EQ(t.Text->Width(), w.w);
-        EXPECT_EQ(t.Text->Height(), w.h);
-        EXPECT_TRUE(t.Text->AutoSize());
-        EXPECT_EQ(t.Angle, w.angle);
-        EXPECT_DOUBLE_EQ(t.Speed, w.speed - 0.005);
-        EXPECT_DOUBLE_EQ(t.LiveTime, w.live - 0.05);
-        EXPECT_EQ(t.Transparent, w.transparent - 3);
-        EXPECT_EQ((std::vector<double>{t.R, t.G, t.B}), (std::vector<double>{w.r, w.g, w.b}));
-        EXPECT_EQ(t.Text->FontColor(),
+        EXPECT_EQ(t.label->Text(), w.text);
+        EXPECT_EQ(t.label->Font().size, w.size);
+        EXPECT_TRUE(t.label->Font().bold);
+        EXPECT_EQ(t.label->Width(), w.w);
+        EXPECT_EQ(t.label->Height(), w.h);
+        EXPECT_TRUE(t.label->AutoSize());
+        EXPECT_EQ(t.angle, w.angle);
+        EXPECT_DOUBLE_EQ(t.speed, w.speed - 0.005);
+        EXPECT_DOUBLE_EQ(t.lifeLeft, w.live - 0.05);
+        EXPECT_EQ(t.alpha, w.transparent - 3);
+        EXPECT_EQ((std::vector<double>{t.red, t.green, t.blue}),
+                  (std::vector<double>{w.r, w.g, w.b}));
+        EXPECT_EQ(t.label->FontColor(),
                   (tk::Color{static_cast<std::uint8_t>(w.r), static_cast<std::uint8_t>(w.g),
                              static_cast<std::uint8_t>(w.b), 252}));
     }
     // Moved exactly once: 1.995 right, and 0.995 up.
-    EXPECT_FLOAT_EQ(Tag(1).Text->X(), was[1].x + 1.995f);
-    EXPECT_FLOAT_EQ(Tag(1).Text->Y(), was[1].y);
-    EXPECT_NEAR(Tag(2).Text->X(), was[2].x, 1e-3);
-    EXPECT_NEAR(Tag(2).Text->Y(), was[2].y - 0.995, 1e-4);
+    EXPECT_FLOAT_EQ(TagAt(1).label->X(), was[1].x + 1.995f);
+    EXPECT_FLOAT_EQ(TagAt(1).label->Y(), was[1].y);
+    EXPECT_NEAR(TagAt(2).label->X(), was[2].x, 1e-3);
+    EXPECT_NEAR(TagAt(2).label->Y(), was[2].y - 0.995, 1e-4);
 }
 
 }  // namespace

@@ -1,162 +1,218 @@
 #include "Dump.h"
 
-#include "round/HighScores.h"
-#include "scene/Game.h"
+#include <cstdint>
+
+#include "game/Game.h"
 #include "toolkit/Scene.h"
 
 using nlohmann::json;
 
+// The dump is a stable interface that other tools read: its field names are fixed and older
+// than the code's own names. This file is the one place that maps between the two.
+
 namespace {
-json Rect(const TRect& r) {
-    return json::array({r.Left, r.Top, r.Right, r.Bottom});
+
+json Rect(const ScreenRect& r) {
+    return json::array({r.left, r.top, r.right, r.bottom});
 }
-json Entry(const RecRecords& e) {
-    return json{{"NameLength", e.Name[0]}, {"Name", EntryName(e)}, {"Score", e.Score}};
+json Entry(const ScoreEntry& e) {
+    return json{{"NameLength", e.name[0]}, {"Name", EntryName(e)}, {"Score", e.score}};
 }
+template <typename E>
+std::int32_t Num(E e) {
+    return static_cast<std::int32_t>(e);
+}
+
+// Game variables by their dump names.
+void DumpVariables(const Game& g, json& j) {
+    const Orc& o = g.orc;
+    const FallingItems& it = g.items;
+    const std::pair<const char*, json> fields[] = {
+        {"Pause", Num(g.round.phase)},
+        {"gameTime", g.round.secondsLeft},
+        {"Scoree", g.round.score},
+        {"Location", Num(g.locations.current)},
+        {"OrcMove", g.locations.transitionLeft},
+        {"FallingCurrent", it.ticksToWave},
+        {"FallingSpeed", it.waveInterval},
+        {"NumOfFall", it.perWave},
+        {"BonusChance", it.secondsToBonus},
+        {"MuchFruits", it.count},
+        {"FallingItemsLength", it.slots.size()},
+        {"LastEated", Num(it.lastEaten)},
+        {"Row", it.comboRow},
+        // The family of the item being eaten; after every catch it equals the last one eaten.
+        {"NowEated", Num(it.lastEaten)},
+        {"Fruit", Rect(it.lastCatchSquare)},
+        {"Mounth", Rect(o.mouth)},
+        {"Speed", o.speed},
+        {"SpeedR", o.driveRight},
+        {"SpeedL", o.driveLeft},
+        {"SpeedY", o.riseSpeed},
+        {"Jump", Num(o.jump)},
+        {"Fatty", o.girth},
+        {"RightLeftMove", Num(o.walk)},
+        {"RightLeftLast", Num(o.facing)},
+        {"X_LeftH", o.leftHandX},
+        {"X_RightH", o.rightHandX},
+        {"Y_Head", o.headY},
+        {"Y_Chest", o.chestY},
+        {"Y_LeftH", o.leftHandY},
+        {"Y_RightH", o.rightHandY},
+        {"Anim_i", o.walkFrame},
+        {"Anim_j", o.walkFrameFalling},
+        {"Anim_i2", o.chewCount},
+        {"Anim_j2", o.chewCountFalling},
+        {"ORCEAT", o.chewFrame},
+        {"Eating", o.eating},
+        {"Buff1", g.buffs.slowTime.level},
+        {"Buff3", g.buffs.pointsToTime.level},
+        {"Buff4", g.buffs.doubleSpeed.level},
+        {"Buff5", g.buffs.magnet.level},
+        {"Buff6", g.buffs.sponge.level},
+        {"MuchLables", g.tags.count},
+        {"TagsLength", g.tags.slots.size()},
+        {"Path", g.folder},
+        {"RandSeed", g.rng.State()},
+    };
+    for (const auto& [name, value] : fields) j[name] = value;
+}
+
+// Controls and timers by their dump names, in the window's creation order.
+std::vector<std::pair<const char*, const tk::Control*>> NamedControls(const GameWindow& w) {
+    return {{"BackIm", w.backdrop},
+            {"Exit", w.exitButton},
+            {"NewGame", w.newGameButton},
+            {"ORC1", w.orc.group},
+            {"LeftIm", w.orc.leftHand},
+            {"ChestIm", w.orc.chest},
+            {"RightIm", w.orc.rightHand},
+            {"HeadIm", w.orc.head},
+            {"FootIm", w.orc.feet},
+            {"FRUITS2", w.itemLayer},
+            {"TEXTTAGS3", w.tagLayer},
+            {"GUI4", w.hud},
+            {"ScoreRec", w.scorePlate},
+            {"Score", w.scoreLabel},
+            {"TimeRec", w.timePlate},
+            {"Time", w.timeLabel},
+            {"Woods", w.woods},
+            {"ChangeLevelRight", w.arrowToAutumn},
+            {"Scroll", w.recordsScroll},
+            {"ListBox1", w.recordsList},
+            {"ChangeLevelLeft", w.arrowToMeadow},
+            {"Records", w.recordsButton},
+            {"InvertBuff", w.gauges.pointsToTime},
+            {"SlowBuff", w.gauges.slowTime},
+            {"magnetBuff", w.gauges.magnet},
+            {"SpeedBuff", w.gauges.doubleSpeed},
+            {"SpongeBuff", w.gauges.sponge}};
+}
+std::vector<std::pair<const char*, const tk::Timer*>> NamedTimers(const GameWindow& w) {
+    return {{"MoveTimer", w.movementTick.get()}, {"AnimTimer", w.animationTick.get()},
+            {"Menu", w.roundClock.get()},        {"Timer1", w.roundTick.get()},
+            {"MusicLoop", w.musicLoop.get()},    {"ChangeL", w.locationTransition.get()},
+            {"AmAmTimer", w.chewingTick.get()}};
+}
+
+json Position(const tk::Control* c) {
+    return json::array({c->X(), c->Y()});
+}
+
 }  // namespace
 
 json DumpGame(const Game& g) {
-    const GameState& s = g.st;
-    const TForm1& f = g.form;
+    const GameWindow& w = g.window;
     json j;
-    j["Pause"] = s.Pause;
-    j["gameTime"] = s.gameTime;
-    j["Scoree"] = s.Scoree;
-    j["Location"] = s.Location;
-    j["OrcMove"] = s.OrcMove;
-    j["FallingCurrent"] = s.FallingCurrent;
-    j["FallingSpeed"] = s.FallingSpeed;
-    j["NumOfFall"] = s.NumOfFall;
-    j["BonusChance"] = s.BonusChance;
-    j["MuchFruits"] = s.MuchFruits;
-    j["FallingItemsLength"] = s.FallingItems.size();
-    j["LastEated"] = s.LastEated;
-    j["Row"] = s.Row;
-    j["NowEated"] = s.NowEated;
-    j["Fruit"] = Rect(s.Fruit);
-    j["Mounth"] = Rect(s.Mounth);
-    j["Speed"] = s.Speed;
-    j["SpeedR"] = s.SpeedR;
-    j["SpeedL"] = s.SpeedL;
-    j["SpeedY"] = s.SpeedY;
-    j["Jump"] = s.Jump;
-    j["Fatty"] = s.Fatty;
-    j["RightLeftMove"] = s.RightLeftMove;
-    j["RightLeftLast"] = s.RightLeftLast;
-    j["X_LeftH"] = s.X_LeftH;
-    j["X_RightH"] = s.X_RightH;
-    j["Y_Head"] = s.Y_Head;
-    j["Y_Chest"] = s.Y_Chest;
-    j["Y_LeftH"] = s.Y_LeftH;
-    j["Y_RightH"] = s.Y_RightH;
-    j["Anim_i"] = s.Anim_i;
-    j["Anim_j"] = s.Anim_j;
-    j["Anim_i2"] = s.Anim_i2;
-    j["Anim_j2"] = s.Anim_j2;
-    j["ORCEAT"] = s.ORCEAT;
-    j["Eating"] = s.Eating;
-    j["Buff1"] = s.Buff1;
-    j["Buff3"] = s.Buff3;
-    j["Buff4"] = s.Buff4;
-    j["Buff5"] = s.Buff5;
-    j["Buff6"] = s.Buff6;
-    j["MuchLables"] = s.MuchLables;
-    j["TagsLength"] = s.Tags.size();
-    j["Path"] = s.Path;
-    j["RandSeed"] = s.Rng.State();
-    j["FootIm"] = {{"X", f.FootIm->X()}, {"Y", f.FootIm->Y()}};
-    j["HeadIm"] = {{"X", f.HeadIm->X()}, {"Y", f.HeadIm->Y()}};
+    DumpVariables(g, j);
+    j["FootIm"] = {{"X", w.orc.feet->X()}, {"Y", w.orc.feet->Y()}};
+    j["HeadIm"] = {{"X", w.orc.head->X()}, {"Y", w.orc.head->Y()}};
 
     json items = json::array();
     for (std::int32_t i = 1;
-         i <= s.MuchFruits && i < static_cast<std::int32_t>(s.FallingItems.size()); ++i) {
-        const Fruits& it = s.FallingItems[static_cast<std::size_t>(i)];
+         i <= g.items.count && i < static_cast<std::int32_t>(g.items.slots.size()); ++i) {
+        const FallingItem& it = g.items.slots[static_cast<std::size_t>(i)];
         json o;
         o["slot"] = i;
-        if (it.ImageL) {
-            o["X"] = it.ImageL->X();
-            o["Y"] = it.ImageL->Y();
-            o["Width"] = it.ImageL->Width();
-            o["Height"] = it.ImageL->Height();
-            o["Angle"] = it.ImageL->RotationAngle();
+        if (it.picture) {
+            o["X"] = it.picture->X();
+            o["Y"] = it.picture->Y();
+            o["Width"] = it.picture->Width();
+            o["Height"] = it.picture->Height();
+            o["Angle"] = it.picture->RotationAngle();
         }
-        o["Speed"] = it.Speed;
-        o["types"] = it.types;
-        o["RightLeft"] = it.RightLeft;
-        if (it.Fade) {
-            o["FadeProgress"] = it.Fade->Progress();
-            o["FadeEnabled"] = it.Fade->Enabled();
+        o["Speed"] = it.speed;
+        o["types"] = Num(it.kind);
+        o["RightLeft"] = Num(it.flight);
+        if (it.fade) {
+            o["FadeProgress"] = it.fade->Progress();
+            o["FadeEnabled"] = it.fade->Enabled();
         }
         items.push_back(o);
     }
     j["FallingItems"] = items;
 
     json tags = json::array();
-    for (std::int32_t i = 1; i <= s.MuchLables && i < static_cast<std::int32_t>(s.Tags.size());
-         ++i) {
-        const Lables& t = s.Tags[static_cast<std::size_t>(i)];
+    for (std::int32_t i = 1;
+         i <= g.tags.count && i < static_cast<std::int32_t>(g.tags.slots.size()); ++i) {
+        const Tag& t = g.tags.slots[static_cast<std::size_t>(i)];
         json o;
         o["slot"] = i;
-        if (t.Text) {
-            o["X"] = t.Text->X();
-            o["Y"] = t.Text->Y();
-            o["Text"] = t.Text->Text();
-            o["FontSize"] = t.Text->Font().size;
-            tk::Color c = t.Text->FontColor();
+        if (t.label) {
+            o["X"] = t.label->X();
+            o["Y"] = t.label->Y();
+            o["Text"] = t.label->Text();
+            o["FontSize"] = t.label->Font().size;
+            tk::Color c = t.label->FontColor();
             o["Color"] = json::array({c.r, c.g, c.b, c.a});
         }
-        o["Speed"] = t.Speed;
-        o["Angle"] = t.Angle;
-        o["LiveTime"] = t.LiveTime;
-        o["Transparent"] = t.Transparent;
-        o["R"] = t.R;
-        o["G"] = t.G;
-        o["B"] = t.B;
+        o["Speed"] = t.speed;
+        o["Angle"] = t.angle;
+        o["LiveTime"] = t.lifeLeft;
+        o["Transparent"] = t.alpha;
+        o["R"] = t.red;
+        o["G"] = t.green;
+        o["B"] = t.blue;
         tags.push_back(o);
     }
     j["Tags"] = tags;
 
     json recs = json::array();
-    for (std::size_t i = 1; i <= 10; ++i) recs.push_back(Entry(s.RecordsLoad[i]));
+    for (std::size_t i = 1; i <= 10; ++i) recs.push_back(Entry(g.records.places[i]));
     j["RecordsLoad"] = recs;
     json lines = json::array();
-    for (const auto& it : f.ListBox1->Items()) {
+    for (const auto& it : w.recordsList->Items()) {
         lines.push_back(
             {{"text", it.text}, {"underline", it.font.underline}, {"size", it.font.size}});
     }
     j["ListBox1"] = lines;
 
-    j["ScoreText"] = f.Score->Text();
-    j["TimeText"] = f.Time->Text();
+    j["ScoreText"] = w.scoreLabel->Text();
+    j["TimeText"] = w.timeLabel->Text();
     json vis;
-    for (const tk::Control* c : f.Named()) vis[c->name] = c->Visible();
+    for (const auto& [name, c] : NamedControls(w)) vis[name] = c->Visible();
     j["visible"] = vis;
-    json en;
-    for (const tk::Control* c :
-         {static_cast<const tk::Control*>(f.NewGame), static_cast<const tk::Control*>(f.Exit)})
-        en[c->name] = c->Enabled();
-    j["enabled"] = en;
+    j["enabled"] = {{"NewGame", w.newGameButton->Enabled()}, {"Exit", w.exitButton->Enabled()}};
     j["positions"] = {
-        {"BackIm", {f.BackIm->X(), f.BackIm->Y()}},
-        {"Woods", {f.Woods->X(), f.Woods->Y()}},
-        {"SlowBuff", {f.SlowBuff->X(), f.SlowBuff->Y()}},
-        {"InvertBuff", {f.InvertBuff->X(), f.InvertBuff->Y()}},
-        {"SpeedBuff", {f.SpeedBuff->X(), f.SpeedBuff->Y()}},
-        {"magnetBuff", {f.magnetBuff->X(), f.magnetBuff->Y()}},
-        {"SpongeBuff", {f.SpongeBuff->X(), f.SpongeBuff->Y()}},
-        {"LeftIm", {f.LeftIm->X(), f.LeftIm->Y()}},
-        {"ChestIm", {f.ChestIm->X(), f.ChestIm->Y()}},
-        {"RightIm", {f.RightIm->X(), f.RightIm->Y()}},
+        {"BackIm", Position(w.backdrop)},
+        {"Woods", Position(w.woods)},
+        {"SlowBuff", Position(w.gauges.slowTime)},
+        {"InvertBuff", Position(w.gauges.pointsToTime)},
+        {"SpeedBuff", Position(w.gauges.doubleSpeed)},
+        {"magnetBuff", Position(w.gauges.magnet)},
+        {"SpongeBuff", Position(w.gauges.sponge)},
+        {"LeftIm", Position(w.orc.leftHand)},
+        {"ChestIm", Position(w.orc.chest)},
+        {"RightIm", Position(w.orc.rightHand)},
     };
     const tk::MessageBoxView* box = g.app.OpenMessage();
     j["MessageBox"] = box ? json(box->text) : json(nullptr);
-    j["MediaPlayer1"] = {{"FileName", f.MediaPlayer1->FileName()},
-                         {"Volume", f.MediaPlayer1->Volume()},
-                         {"Playing", f.MediaPlayer1->Playing()}};
+    j["MediaPlayer1"] = {{"FileName", w.music->FileName()},
+                         {"Volume", w.music->Volume()},
+                         {"Playing", w.music->Playing()}};
     json timers;
-    for (const tk::Timer* t : {f.MoveTimer.get(), f.AnimTimer.get(), f.Menu.get(), f.Timer1.get(),
-                               f.MusicLoop.get(), f.ChangeL.get(), f.AmAmTimer.get()}) {
-        timers[t->Name()] = {
+    for (const auto& [name, t] : NamedTimers(w)) {
+        timers[name] = {
             {"fired", t->FireCount()}, {"enabled", t->Enabled()}, {"interval", t->Interval()}};
     }
     j["timers"] = timers;

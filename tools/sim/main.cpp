@@ -5,17 +5,23 @@
 //
 // Time 0 is the moment start-up has returned. Script lines: "MS key down NAME", "MS key up NAME"
 // (A, D, Space, Return, Escape), "MS move X Y", "MS click X Y", and "#" comments.
+// Exit status: 0 when every shot and dump was written; 2 for bad options; 1 for a bad script, a
+// failed start-up, a file that could not be written, or a game that ended before a shot or dump.
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Dump.h"
-#include "scene/Game.h"
-#include "shell/Startup.h"
+#include "game/Game.h"
+#include "game/Startup.h"
 #include "toolkit/Error.h"
 #include "toolkit/Keyboard.h"
 #include "toolkit/Text.h"
@@ -26,7 +32,13 @@ namespace {
 struct Probe {
     std::int64_t us;
     std::string file;
+    bool done = false;  // its time came and it was taken (written or reported as failed)
 };
+
+// The latest time a run may name, ms: about 31 years of game time. Times are kept in µs as
+// int64, and timers add their intervals to deadlines, so this leaves ample headroom.
+constexpr double kMaxMs = 1e12;
+const std::string kTimeRule = "a time is a plain number of ms from 0 to 1000000000000";
 
 [[noreturn]] void Usage(const std::string& why) {
     std::cerr << "munchfall-sim: " << why << "\n"
@@ -35,20 +47,34 @@ struct Probe {
     std::exit(2);
 }
 
-std::int64_t ParseMs(const std::string& s, const std::string& what) {
-    char* end = nullptr;
-    double ms = std::strtod(s.c_str(), &end);
-    if (s.empty() || *end != '\0' || ms < 0) Usage("bad time in " + what + ": '" + s + "'");
+// A time in ms ("250", "12.5", "1e3") as µs, or nothing if it is not a number from 0 to
+// kMaxMs with nothing after it.
+std::optional<std::int64_t> ParseMs(const std::string& s) {
+    double ms = 0;
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, ms);
+    if (s.empty() || ec != std::errc() || ptr != end || !std::isfinite(ms)) return std::nullopt;
+    if (s.front() == '-' || ms > kMaxMs) return std::nullopt;
     return static_cast<std::int64_t>(ms * 1000.0 + 0.5);
+}
+
+std::int64_t ParseMsOption(const std::string& s, const std::string& what) {
+    std::optional<std::int64_t> us = ParseMs(s);
+    if (!us) Usage("bad time in " + what + ": '" + s + "' (" + kTimeRule + ")");
+    return *us;
 }
 
 Probe ParseProbe(const std::string& arg, const char* opt) {
     auto colon = arg.find(':');
     if (colon == std::string::npos) Usage(std::string(opt) + " needs MS:FILE");
-    return Probe{ParseMs(arg.substr(0, colon), opt), arg.substr(colon + 1)};
+    if (colon + 1 == arg.size()) Usage(std::string(opt) + " needs a file name after the ':'");
+    return Probe{ParseMsOption(arg.substr(0, colon), opt), arg.substr(colon + 1)};
 }
 
 void LoadScript(const std::string& path, tk::VirtualPlatform& vp) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw tk::Error("script \"" + path + "\" is a folder, not a file");
     std::ifstream in(path);
     if (!in) throw tk::Error("Cannot open script \"" + path + "\"");
     std::string line;
@@ -64,10 +90,9 @@ void LoadScript(const std::string& path, tk::VirtualPlatform& vp) {
             throw tk::Error("script " + path + " line " + std::to_string(n) + ": " + why);
         };
         if (!(ls >> verb)) bad("missing action");
-        char* end = nullptr;
-        double t = std::strtod(ms.c_str(), &end);
-        if (*end != '\0' || t < 0) bad("bad time '" + ms + "'");
-        const std::int64_t us = static_cast<std::int64_t>(t * 1000.0 + 0.5);
+        const std::optional<std::int64_t> parsed = ParseMs(ms);
+        if (!parsed) bad("bad time '" + ms + "' (" + kTimeRule + ")");
+        const std::int64_t us = *parsed;
         tk::Event ev;
         if (verb == "key") {
             std::string dir, name;
@@ -100,6 +125,16 @@ void LoadScript(const std::string& path, tk::VirtualPlatform& vp) {
         std::string extra;
         if (ls >> extra) bad("unexpected '" + extra + "'");
     }
+    if (in.bad()) throw tk::Error("cannot read script \"" + path + "\"");
+}
+
+// The files of the probes whose time never came, comma-separated; empty if every one was taken.
+std::string NotTaken(const std::vector<Probe>& shots, const std::vector<Probe>& dumps) {
+    std::string list;
+    for (const std::vector<Probe>* probes : {&shots, &dumps})
+        for (const Probe& p : *probes)
+            if (!p.done) list += (list.empty() ? "" : ", ") + p.file;
+    return list;
 }
 
 }  // namespace
@@ -119,7 +154,7 @@ int main(int argc, char** argv) {
         else if (a == "--script")
             script = next();
         else if (a == "--until")
-            untilUs = ParseMs(next(), "--until");
+            untilUs = ParseMsOption(next(), "--until");
         else if (a == "--shot")
             shots.push_back(ParseProbe(next(), "--shot"));
         else if (a == "--dump")
@@ -145,9 +180,9 @@ int main(int argc, char** argv) {
         tk::Application app(platform);
         app.SetFonts(&fonts);
         Game game(app);
-        game.st.Path = folder;
+        game.folder = folder;
         try {
-            FormCreate(game);
+            StartUp(game);
         } catch (const std::exception& e) {
             std::cerr << "munchfall-sim: start-up failed: " << e.what() << "\n";
             return 1;
@@ -161,15 +196,16 @@ int main(int argc, char** argv) {
 
         std::unique_ptr<tk::Snapshot> snap;
         int failures = 0;
-        for (const Probe& p : shots) {
+        for (Probe& p : shots) {
             tk::Event ev;
             ev.type = tk::Event::Call;
             ev.afterTimers = true;
-            ev.call = [&, p] {
+            ev.call = [&, probe = &p] {
+                probe->done = true;
                 if (!snap) snap = std::make_unique<tk::Snapshot>(800, 600, &fonts);
-                snap->Draw(game.form, app.OpenMessage());
+                snap->Draw(game.window, app.OpenMessage());
                 try {
-                    snap->SavePng(p.file);
+                    snap->SavePng(probe->file);
                 } catch (const std::exception& e) {
                     std::cerr << "munchfall-sim: " << e.what() << "\n";
                     ++failures;
@@ -177,15 +213,16 @@ int main(int argc, char** argv) {
             };
             platform.Post(p.us, ev);
         }
-        for (const Probe& p : dumps) {
+        for (Probe& p : dumps) {
             tk::Event ev;
             ev.type = tk::Event::Call;
             ev.afterTimers = true;
-            ev.call = [&, p] {
-                std::ofstream out(p.file);
+            ev.call = [&, probe = &p] {
+                probe->done = true;
+                std::ofstream out(probe->file);
                 out << DumpGame(game).dump(2) << "\n";
                 if (!out) {
-                    std::cerr << "munchfall-sim: cannot write \"" << p.file << "\"\n";
+                    std::cerr << "munchfall-sim: cannot write \"" << probe->file << "\"\n";
                     ++failures;
                 }
             };
@@ -196,6 +233,12 @@ int main(int argc, char** argv) {
         quit.afterTimers = true;
         platform.Post(end, quit);
         app.Run();
+        // The game can end itself first (its Exit button): what was still to come is missing.
+        if (std::string missing = NotTaken(shots, dumps); !missing.empty()) {
+            std::cerr << "munchfall-sim: the game ended at " << platform.GetClock().NowUs() / 1000.0
+                      << " ms, before these were written: " << missing << "\n";
+            ++failures;
+        }
         return failures ? 1 : 0;
     } catch (const std::exception& e) {
         std::cerr << "munchfall-sim: " << e.what() << "\n";

@@ -1,0 +1,129 @@
+#include "game/Frame.h"
+
+#include "common/Texts.h"
+#include "game/Game.h"
+#include "menu/Menu.h"
+
+void OnMovementTick(Game& g) {
+    g.window.BeginUpdate();  // the whole tick reaches the screen as one frame
+    MovementTick(g.orc, g.window.orc, g.app.Keys(), g.round.Running(), g.buffs);
+    g.window.EndUpdate();
+}
+
+void OnRoundTick(Game& g) {
+    GameWindow& w = g.window;
+    w.BeginUpdate();
+    CoastOrSlide(g.orc, w.orc, g.locations.current);
+    CountDownToWave(g.items, g.buffs, w.itemLayer, g.rng);
+    // Each item once, oldest first, the new wave included. A removal pulls the next item into
+    // slot i, so i steps back to handle it; the bound is read again before every pass.
+    std::int32_t i = 1;
+    while (i != g.items.count + 1) {
+        if (MoveItem(g.items, i, g.buffs, w.orc.feet->X())) {
+            --i;
+        } else if (CatchTest(g.items, i, g.orc.mouth)) {
+            const CatchOutcome got =
+                EatItem(g.items, i, g.orc, g.tags, w.tagLayer, g.buffs, g.locations.current, g.rng);
+            BookCatch(g.round, got, *w.scoreLabel);
+            --i;
+        }
+        ++i;
+    }
+    UpdateTags(g.tags);
+    w.EndUpdate();
+}
+
+void OnRoundClock(Game& g) {
+    if (ClockTick(g.round, g.buffs, g.items, *g.window.timeLabel, *g.window.scoreLabel))
+        EndRound(g);
+}
+
+void OnAnimationTick(Game& g) {
+    StepWalkCycle(g.orc);
+    g.buffs.DrainAll();
+    ShowGauges(g.buffs, g.window.gauges);
+}
+
+void OnChewingTick(Game& g) {
+    ChewingTick(g.orc);
+}
+
+void OnMusicLoop(Game& g) {
+    MusicLoopTick(g.locations, g.window);
+}
+
+void OnTransitionTick(Game& g) {
+    TransitionTick(g.locations, g.orc, g.window, g.folder);
+}
+
+void StartRound(Game& g) {
+    GameWindow& w = g.window;
+    w.arrowToMeadow->SetVisible(false);
+    w.arrowToAutumn->SetVisible(false);
+    w.roundClock->SetEnabled(true);
+    w.scoreLabel->SetVisible(true);
+    w.timeLabel->SetVisible(true);
+    ResetRoundForStart(g.round, *w.scoreLabel);
+    ResetOrcForRound(g.orc, w.orc);
+    ResetItemsForRound(g.items, g.rng);
+    g.tags.count = 0;  // the previous round end destroyed them already
+    w.newGameButton->SetEnabled(false);
+    HideMenu(w);
+    w.roundTick->SetEnabled(true);
+}
+
+void EndRound(Game& g) {
+    GameWindow& w = g.window;
+    g.buffs.SetAll(-0.1);
+    w.roundClock->SetEnabled(false);
+    w.roundTick->SetEnabled(false);
+    DestroyAllItems(g.items);
+    DestroyAllTags(g.tags);
+    w.timeLabel->SetVisible(false);
+    w.scoreLabel->SetVisible(false);
+    ShowMenu(w, g.locations.current);
+    g.round.phase = Phase::Menu;
+    ResetOrcForMenu(g.orc, w.orc);  // its height is left alone: a jump under way finishes
+    RecordResult(g);
+}
+
+void RecordResult(Game& g) {
+    GameWindow& w = g.window;
+    const std::int32_t place = EnterResult(g.records, g.round.score);
+    if (place > 0) {
+        w.recordsScroll->SetVisible(true);
+        g.app.ShowMessage(texts::RoundEndWithPlace(g.round.score, place));
+    } else {
+        g.app.ShowMessage(texts::RoundEnd(g.round.score));
+    }
+    FillList(g.records, *w.recordsList, place);
+    SaveHighScores(g.records, g.folder);
+}
+
+void BindHandlers(Game& g) {
+    GameWindow& w = g.window;
+    auto bind = [&g](void (*h)(Game&)) { return [&g, h] { h(g); }; };
+    auto button = [&g](tk::Rect* b, const char* stem, void (*click)(Game&)) {
+        b->OnClick = [&g, click] { click(g); };
+        b->OnMouseEnter = [&g, b, stem] { ShowButtonHot(*b, g.folder, stem, true); };
+        b->OnMouseLeave = [&g, b, stem] { ShowButtonHot(*b, g.folder, stem, false); };
+    };
+    button(w.newGameButton, "NewGame", StartRound);
+    button(w.exitButton, "Exit", [](Game& game) { game.app.Terminate(); });  // nothing saved
+    button(w.recordsButton, "Records", [](Game& game) { ToggleRecordsScroll(game.window); });
+    auto arrow = [&g](tk::Image* a, Location to) {
+        a->OnClick = [&g, to] { StartTransition(g.locations, g.orc, g.window, to); };
+        a->OnMouseEnter = [&g, a] { ShowArrowHot(*a, g.folder, true); };
+        a->OnMouseLeave = [&g, a] { ShowArrowHot(*a, g.folder, false); };
+    };
+    arrow(w.arrowToAutumn, Location::Autumn);
+    arrow(w.arrowToMeadow, Location::Meadow);
+
+    w.movementTick->OnTimer = bind(OnMovementTick);
+    w.animationTick->OnTimer = bind(OnAnimationTick);
+    w.roundClock->OnTimer = bind(OnRoundClock);
+    w.roundTick->OnTimer = bind(OnRoundTick);
+    w.musicLoop->OnTimer = bind(OnMusicLoop);
+    w.locationTransition->OnTimer = bind(OnTransitionTick);
+    w.chewingTick->OnTimer = bind(OnChewingTick);
+}

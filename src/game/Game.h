@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+#include "common/Buffs.h"
+#include "items/FallingItems.h"
+#include "locations/Locations.h"
+#include "orc/Orc.h"
+#include "records/HighScores.h"
+#include "round/Round.h"
+#include "scene/GameWindow.h"
+#include "tags/Tags.h"
+#include "toolkit/App.h"
+#include "toolkit/Random.h"
+
+// The running game: the application it runs in, the state of each of its parts, and the
+// window. One instance; every handler takes it by reference.
+struct Game {
+    explicit Game(tk::Application& application);
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    tk::Application& app;
+    std::string folder;  // the game folder, ending in '/': every file is read from it
+    tk::Random rng;      // the one random generator: state 0 at every start, never seeded
+
+    Round round;
+    Orc orc;
+    FallingItems items;
+    Tags tags;
+    Buffs buffs;
+    HighScores records;
+    Locations locations;
+
+    GameWindow window;
+};

@@ -1,0 +1,86 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/Buffs.h"
+#include "common/Kinds.h"
+#include "common/Touch.h"
+#include "orc/Orc.h"
+#include "scene/GameWindow.h"
+#include "tags/Tags.h"
+#include "toolkit/Picture.h"
+#include "toolkit/Random.h"
+#include "toolkit/Scene.h"
+
+// The item pictures by kind: slots 1..16 and 50..55 hold a picture, the rest stay empty.
+using ItemPictures = std::array<tk::Bitmap, 201>;
+
+// One falling item.
+struct FallingItem {
+    tk::Image* picture = nullptr;    // in the window's item layer
+    double speed = 0.0;              // vertical pixels per round tick; negative while rising
+    ItemKind kind{};                 // what it is
+    tk::FadeEffect* fade = nullptr;  // attached to the picture, destroyed with it
+    Flight flight = Flight::Straight;
+};
+
+// The falling items and the spawner that makes them.
+struct FallingItems {
+    // The live items, oldest first, at slots 1..count; slot 0 never holds one. The list is
+    // re-sized to count + 1 whenever an item comes or goes.
+    std::int32_t count = 0;
+    std::vector<FallingItem> slots;
+    ItemPictures pictures;
+
+    // The spawner: a countdown in round ticks (5 a tick, 1 under slow time); when it runs out
+    // a wave of `perWave` items comes and it restarts from `waveInterval`.
+    std::int32_t ticksToWave = 0;
+    std::int32_t waveInterval = 0;
+    std::int32_t perWave = 0;
+    std::int32_t secondsToBonus = 0;  // the next item is a bonus once this is 0 or less
+
+    // Catching
+    FoodFamily lastEaten = FoodFamily::None;  // family of the last catch
+    std::int32_t comboRow = 0;                // same-family catches in a row after the first
+    ScreenRect lastCatchSquare;               // the catch square tested last (for the dump)
+
+    FallingItem& At(std::int32_t i) { return slots[static_cast<std::size_t>(i)]; }
+};
+
+// What a catch earns the round.
+struct CatchOutcome {
+    std::int32_t points = 0;
+    std::int32_t seconds = 0;  // may be negative: the inedible items cost ten
+};
+
+// Loads the 22 item pictures from the game folder. A missing file raises tk::Error naming it.
+void LoadItemPictures(FallingItems& items, const std::string& folder);
+// A round starts: no items, the first wave 300 spawner steps away, two items a wave, the first
+// bonus 10..14 seconds away (the round's first random draw).
+void ResetItemsForRound(FallingItems& items, tk::Random& rng);
+
+// The spawn countdown of one round tick, and a wave when it runs out.
+void CountDownToWave(FallingItems& items, const Buffs& buffs, tk::Control* layer, tk::Random& rng);
+// Appends one new item: random kind, size, speed, flight, place and angle.
+void SpawnItem(FallingItems& items, tk::Control* layer, tk::Random& rng);
+// One round tick of item i: flight, magnet, spin, fading, landing; true if it was removed.
+bool MoveItem(FallingItems& items, std::int32_t i, const Buffs& buffs, float orcAnchorX);
+// Builds item i's 20 x 20 catch square and tests it against the mouth.
+bool CatchTest(FallingItems& items, std::int32_t i, const ScreenRect& mouth);
+// Everything a catch of item i does to the items, the orc, the tags and the buffs; ends by
+// removing it. Returns what it earns the round.
+CatchOutcome EatItem(FallingItems& items, std::int32_t i, Orc& orc, Tags& tags,
+                     tk::Control* tagLayer, Buffs& buffs, Location location, tk::Random& rng);
+// Removes item i: every later item moves down one slot (its state copied into the picture
+// below), and the last slot's picture goes.
+void RemoveItem(FallingItems& items, std::int32_t i);
+// The round end: every picture goes; the list keeps its length until the next spawn sizes it.
+void DestroyAllItems(FallingItems& items);
+
+// The bonus part of a catch: a buff starts (or ten seconds are added to the outcome) and the
+// catch's tag is styled for it.
+void ApplyBonus(ItemKind kind, Tag& tag, Buffs& buffs, CatchOutcome& outcome, tk::Random& rng);
+// The gauges rise 8 px per second of buff above the scene's bottom edge.
+void ShowGauges(const Buffs& buffs, BuffGauges& gauges);

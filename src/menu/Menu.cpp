@@ -1,0 +1,29 @@
+#include "menu/Menu.h"
+
+#include "toolkit/Files.h"
+
+void ShowMenu(GameWindow& window, Location here) {
+    window.newGameButton->SetEnabled(true);
+    window.newGameButton->SetVisible(true);
+    window.exitButton->SetEnabled(true);
+    window.exitButton->SetVisible(true);
+    window.recordsButton->SetVisible(true);
+    if (here == Location::Meadow) window.arrowToAutumn->SetVisible(true);
+    if (here == Location::Autumn) window.arrowToMeadow->SetVisible(true);
+}
+
+void HideMenu(GameWindow& window) {
+    window.newGameButton->SetVisible(false);
+    window.recordsScroll->SetVisible(false);
+    window.recordsButton->SetVisible(false);
+    window.exitButton->SetVisible(false);
+}
+
+void ShowButtonHot(tk::Rect& button, const std::string& folder, const char* stem, bool hot) {
+    button.LoadFillPicture(
+        tk::AssetPath(folder, std::string("GUI\\") + stem + (hot ? "2" : "1") + ".png"));
+}
+
+void ToggleRecordsScroll(GameWindow& window) {
+    window.recordsScroll->SetVisible(!window.recordsScroll->Visible());
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "toolkit/Files.h"
+#include "toolkit/Scene.h"
+
+// One place of the table, laid out exactly as a 108-byte slot of Records.dat: a length byte,
+// 100 name bytes (single-byte code page 1251), 3 fill bytes, a little-endian 32-bit score.
+struct ScoreEntry {
+    std::uint8_t name[101] = {};  // name[0] is the length 0..100
+    std::uint8_t fill[3] = {};
+    std::int32_t score = 0;
+};
+static_assert(sizeof(ScoreEntry) == 108, "a table entry is one 108-byte slot of Records.dat");
+
+// The ten best results, kept in Records.dat in the game folder.
+struct HighScores {
+    std::array<ScoreEntry, 11> places{};  // places 1..10; [0] is never used
+    tk::RecordFile file{sizeof(ScoreEntry)};
+};
+
+// Reads Records.dat from the folder, creating an empty one on a first start. A damaged file
+// gives the places whose slots are whole and is said once on stderr. Fills the list.
+void LoadHighScores(HighScores& table, const std::string& folder, tk::ListBox& list);
+// Enters a result where it beats a place, under the player's name; the later places move down
+// and the tenth drops out. Returns the place taken, 0 for none.
+std::int32_t EnterResult(HighScores& table, std::int32_t score);
+// Refills the list with the table's lines, underlining place `underline` (0: none).
+void FillList(const HighScores& table, tk::ListBox& list, std::int32_t underline);
+// Writes the whole table to Records.dat: slot 0 zero, then places 1..10. Raises tk::Error,
+// leaving the old file as it was, if it cannot be written.
+void SaveHighScores(const HighScores& table, const std::string& folder);
+
+// The name of the player running the game, as it is entered in the table.
+std::string PlayerName();
+// An entry's name as UTF-8.
+std::string EntryName(const ScoreEntry& e);
+// Stores a UTF-8 name in code page 1251, cut to 100 bytes. Only the length byte and the bytes
+// of the new name are written; the rest of the field keeps what it held.
+void SetEntryName(ScoreEntry& e, const std::string& utf8);

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+
+#include "common/Buffs.h"
+#include "common/Kinds.h"
+#include "items/FallingItems.h"
+#include "toolkit/Scene.h"
+
+// The round: whether one runs, its clock and its score.
+struct Round {
+    Phase phase = Phase::Round;    // the game starts in the menu (see start-up)
+    std::int32_t secondsLeft = 0;  // on the clock
+    std::int32_t score = 0;        // of the running round, or of the last one in the menu
+
+    bool Running() const { return phase == Phase::Round; }
+};
+
+// A round starts: 120 seconds, no points.
+void ResetRoundForStart(Round& round, tk::Label& scoreLabel);
+// Books what a catch earned; the clock never goes below 0 from a catch.
+void BookCatch(Round& round, const CatchOutcome& outcome, tk::Label& scoreLabel);
+// One second of the round clock: the clock and the bonus countdown run (unless slow time holds
+// them), the waves come faster and every 150 seconds one item more a wave. Refreshes both
+// plates. True when the round is over.
+bool ClockTick(Round& round, const Buffs& buffs, FallingItems& items, tk::Label& timeLabel,
+               tk::Label& scoreLabel);

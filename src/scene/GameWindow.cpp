@@ -1,0 +1,119 @@
+#include "scene/GameWindow.h"
+
+#include "common/Texts.h"
+#include "scene/Embedded.h"
+
+namespace {
+
+tk::Image* MakeImage(tk::Control* parent, const char* name, float x, float y, float w, float h) {
+    auto* c = new tk::Image(parent);
+    c->name = name;
+    c->SetPosition(x, y);
+    c->SetSize(w, h);
+    return c;
+}
+
+tk::Rect* MakeRect(tk::Control* parent, const char* name, float x, float y, float w, float h,
+                   tk::FillKind fill) {
+    auto* c = new tk::Rect(parent);
+    c->name = name;
+    c->SetPosition(x, y);
+    c->SetSize(w, h);
+    c->SetFill(fill);
+    return c;
+}
+
+void SetEmbedded(tk::Image* im, Embedded which) {
+    EmbeddedPicture p = GetEmbedded(which);
+    im->SetPictureFromMemory(p.data, p.size);
+}
+
+// The yellow 18 px text of a plate, hidden until a round starts.
+tk::Label* MakePlateLabel(tk::Control* parent, const char* name, float w, const char* text) {
+    auto* l = new tk::Label(parent);
+    l->name = name;
+    l->SetPosition(8, 5);
+    l->SetSize(w, 31);
+    tk::FontSpec f;
+    f.family = "Comic Sans MS";
+    f.size = 18;
+    f.bold = true;
+    l->SetFont(f);
+    l->SetFontColor(tk::Color{255, 255, 0, 255});
+    l->SetText(text);
+    l->SetVisible(false);
+    return l;
+}
+
+// A buff gauge: parked below the scene's bottom edge until its buff runs.
+tk::Image* MakeGauge(tk::Control* parent, const char* name, float x, Embedded picture) {
+    tk::Image* g = MakeImage(parent, name, x, 538, 50, 174);
+    SetEmbedded(g, picture);
+    g->SetSmooth(true);
+    return g;
+}
+
+}  // namespace
+
+GameWindow::GameWindow(tk::Application& app) : tk::Form(800, 600) {
+    caption = texts::kWindowCaption;
+    fonts = app.Fonts();
+    auto& sched = app.Timers();
+
+    backdrop = MakeImage(this, "backdrop", 0, 0, 2000, 600);
+    SetEmbedded(backdrop, Embedded::Backdrop);
+    exitButton = MakeRect(this, "exitButton", 568, 232, 200, 100, tk::FillKind::Picture);
+    newGameButton = MakeRect(this, "newGameButton", 560, 8, 200, 100, tk::FillKind::Picture);
+    movementTick = std::make_unique<tk::Timer>(sched, "movementTick", 4, false);
+    animationTick = std::make_unique<tk::Timer>(sched, "animationTick", 100, true);
+    roundClock = std::make_unique<tk::Timer>(sched, "roundClock", 1000, true);
+    roundTick = std::make_unique<tk::Timer>(sched, "roundTick", 5, false);
+    music = std::make_unique<tk::MediaPlayer>(&app.GetPlatform().Audio());
+    musicLoop = std::make_unique<tk::Timer>(sched, "musicLoop", 145000, true);
+
+    orc.group = MakeRect(this, "orc", 0, 0, 50, 50, tk::FillKind::Transparent);
+    orc.leftHand = MakeImage(orc.group, "leftHand", -232, 70, 192, 192);
+    orc.chest = MakeImage(orc.group, "chest", -226, 14, 192, 192);
+    orc.rightHand = MakeImage(orc.group, "rightHand", -194, 86, 192, 192);
+    orc.head = MakeImage(orc.group, "head", -194, 32, 192, 192);
+    orc.feet = MakeImage(orc.group, "feet", 102, 414, 192, 192);
+
+    itemLayer = MakeRect(this, "itemLayer", 0, 0, 200, 100, tk::FillKind::None);
+    tagLayer = MakeRect(this, "tagLayer", 0, 0, 200, 100, tk::FillKind::None);
+    hud = MakeRect(this, "hud", 0, 0, 200, 100, tk::FillKind::None);
+    scorePlate = MakeRect(hud, "scorePlate", 0, 552, 185, 52, tk::FillKind::Picture);
+    scoreLabel = MakePlateLabel(scorePlate, "scoreLabel", 593, texts::kScorePlaceholder);
+    timePlate = MakeRect(hud, "timePlate", 616, 552, 185, 52, tk::FillKind::Picture);
+    timeLabel = MakePlateLabel(timePlate, "timeLabel", 168, texts::kTimePlaceholder);
+    woods = MakeImage(hud, "woods", 800, 0, 248, 314);
+    SetEmbedded(woods, Embedded::Woods);
+    woods->SetVisible(false);
+    arrowToAutumn = MakeImage(hud, "arrowToAutumn", 648, 552, 113, 49);
+    SetEmbedded(arrowToAutumn, Embedded::Arrow);
+    arrowToAutumn->SetSmooth(true);
+    recordsScroll = MakeImage(hud, "recordsScroll", 48, 0, 473, 577);
+    SetEmbedded(recordsScroll, Embedded::Parchment);
+    recordsScroll->SetVisible(false);
+    recordsList = new tk::ListBox(recordsScroll);
+    recordsList->name = "recordsList";
+    recordsList->SetPosition(88, 112);
+    recordsList->SetSize(313, 361);
+    recordsList->SetItemHeight(35);
+
+    arrowToMeadow = MakeImage(this, "arrowToMeadow", 32, 551, 113, 49);
+    SetEmbedded(arrowToMeadow, Embedded::Arrow);
+    arrowToMeadow->SetSmooth(true);
+    arrowToMeadow->SetRotationAngle(180);
+    arrowToMeadow->SetVisible(false);
+    locationTransition = std::make_unique<tk::Timer>(sched, "locationTransition", 10, false);
+    recordsButton = MakeRect(this, "recordsButton", 568, 120, 200, 100, tk::FillKind::Picture);
+
+    gauges.pointsToTime = MakeGauge(this, "pointsToTimeGauge", 288, Embedded::GaugeInvert);
+    gauges.slowTime = MakeGauge(this, "slowTimeGauge", 228, Embedded::GaugeSlow);
+    gauges.magnet = MakeGauge(this, "magnetGauge", 352, Embedded::GaugeMagnet);
+    gauges.doubleSpeed = MakeGauge(this, "doubleSpeedGauge", 416, Embedded::GaugeSpeed);
+    chewingTick = std::make_unique<tk::Timer>(sched, "chewingTick", 100, true);
+    gauges.sponge = MakeGauge(this, "spongeGauge", 480, Embedded::GaugeSponge);
+}
+
+GameWindow::~GameWindow() = default;

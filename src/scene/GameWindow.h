@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+
+#include "toolkit/App.h"
+#include "toolkit/Scene.h"
+#include "toolkit/Sound.h"
+#include "toolkit/Timer.h"
+
+// The five pictures the orc is made of. The feet's position is the orc's anchor: every other
+// part is placed around it.
+struct OrcControls {
+    tk::Rect* group;  // holds the five parts; their order is the order they overlap in
+    tk::Image* leftHand;
+    tk::Image* chest;
+    tk::Image* rightHand;
+    tk::Image* head;
+    tk::Image* feet;
+};
+
+// The buff gauges along the bottom edge: each rises while its buff runs.
+struct BuffGauges {
+    tk::Image* pointsToTime;
+    tk::Image* slowTime;
+    tk::Image* magnet;
+    tk::Image* doubleSpeed;
+    tk::Image* sponge;
+};
+
+// The game window and the whole scene, 800 x 600. Controls are created in drawing order (later
+// ones on top); the timers are created in the order in which they fire when due at once.
+class GameWindow : public tk::Form {
+  public:
+    explicit GameWindow(tk::Application& app);
+    ~GameWindow() override;
+
+    tk::Image* backdrop;  // 2000 px wide: each location shows its own stretch
+    tk::Rect* exitButton;
+    tk::Rect* newGameButton;
+
+    // The game's clocks. Intervals are what is asked for; anything under 15.625 ms ticks 64
+    // times a second.
+    std::unique_ptr<tk::Timer> movementTick;   // 4 ms: keys, walking, jumping, the mouth, body
+    std::unique_ptr<tk::Timer> animationTick;  // 100 ms: walk cycle, buffs drain
+    std::unique_ptr<tk::Timer> roundClock;     // 1000 ms: seconds left, difficulty, round end
+    std::unique_ptr<tk::Timer> roundTick;      // 5 ms: inertia, waves, falling items, tags
+    std::unique_ptr<tk::MediaPlayer> music;
+    std::unique_ptr<tk::Timer> musicLoop;  // the track's length: rewinds it
+
+    OrcControls orc;
+    tk::Rect* itemLayer;  // the falling items, oldest at the back
+    tk::Rect* tagLayer;   // the floating tags
+    tk::Rect* hud;        // plates, the woods, the location arrow, the records scroll
+    tk::Rect* scorePlate;
+    tk::Label* scoreLabel;
+    tk::Rect* timePlate;
+    tk::Label* timeLabel;
+    tk::Image* woods;  // sweeps past in front during a location transition
+    tk::Image* arrowToAutumn;
+    tk::Image* recordsScroll;
+    tk::ListBox* recordsList;
+    tk::Image* arrowToMeadow;
+    std::unique_ptr<tk::Timer> locationTransition;  // 10 ms: scrolls to the other location
+    tk::Rect* recordsButton;
+    BuffGauges gauges;
+    std::unique_ptr<tk::Timer> chewingTick;  // 100 ms: the head's chewing frames
+};
