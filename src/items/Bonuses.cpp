@@ -2,39 +2,31 @@
 #include "items/FallingItems.h"
 
 void ApplyBonus(ItemKind kind, Tag& tag, Buffs& buffs, CatchOutcome& outcome, tk::Random& rng) {
-    const char* text = nullptr;
-    switch (kind) {
-        case ItemKind::PlusTenSecondsBonus:
+    struct Effect {
+        ItemKind kind;
+        Buff Buffs::*buff;  // null: ten more seconds at once
+        const char* text;
+    };
+    static constexpr Effect kEffects[] = {
+        {ItemKind::SlowTimeBonus, &Buffs::slowTime, texts::kSlowTime},
+        {ItemKind::PlusTenSecondsBonus, nullptr, texts::kPlusTenSeconds},
+        {ItemKind::PointsToTimeBonus, &Buffs::pointsToTime, texts::kPointsToTime},
+        {ItemKind::DoubleSpeedBonus, &Buffs::doubleSpeed, texts::kDoubleSpeed},
+        {ItemKind::MagnetBonus, &Buffs::magnet, texts::kMagnet},
+        {ItemKind::SpongeBonus, &Buffs::sponge, texts::kSponge},
+    };
+    for (const Effect& e : kEffects) {
+        if (e.kind != kind) continue;
+        if (e.buff)
+            (buffs.*e.buff).Start();
+        else
             outcome.seconds += 10;
-            text = texts::kPlusTenSeconds;
-            break;
-        case ItemKind::SlowTimeBonus:
-            buffs.slowTime.Start();
-            text = texts::kSlowTime;
-            break;
-        case ItemKind::PointsToTimeBonus:
-            buffs.pointsToTime.Start();
-            text = texts::kPointsToTime;
-            break;
-        case ItemKind::DoubleSpeedBonus:
-            buffs.doubleSpeed.Start();
-            text = texts::kDoubleSpeed;
-            break;
-        case ItemKind::MagnetBonus:
-            buffs.magnet.Start();
-            text = texts::kMagnet;
-            break;
-        case ItemKind::SpongeBonus:
-            buffs.sponge.Start();
-            text = texts::kSponge;
-            break;
-        default:
-            return;
+        // A yellow to orange tag from two draws, size 30.
+        const std::int32_t r = rng.Range(200, 254);
+        const std::int32_t g = rng.Range(200, 254);
+        StyleTag(tag, r, g, 0, 30.0f, e.text);
+        return;
     }
-    // A yellow to orange tag from two draws, size 30.
-    const std::int32_t r = rng.Range(200, 254);
-    const std::int32_t g = rng.Range(200, 254);
-    StyleTag(tag, r, g, 0, 30.0f, text);
 }
 
 void ShowGauges(const Buffs& buffs, BuffGauges& gauges) {

@@ -1,5 +1,6 @@
 #include "items/FallingItems.h"
 
+#include "common/SlotList.h"
 #include "toolkit/Files.h"
 
 namespace {
@@ -196,12 +197,9 @@ bool MoveItem(FallingItems& items, std::int32_t i, const Buffs& buffs, float orc
     return false;
 }
 
-// The slots keep their controls; the later items' state moves down one slot, and the last
-// slot's controls go. Pictures are shared handles, so nothing here copies pixels.
+// Pictures are shared handles, so nothing here copies pixels.
 void RemoveItem(FallingItems& items, std::int32_t i) {
-    for (std::int32_t j = i; j <= items.count - 1; ++j) {
-        FallingItem& to = items.At(j);
-        const FallingItem& from = items.At(j + 1);
+    auto moveDown = [](FallingItem& to, const FallingItem& from) {
         tk::Image* a = to.picture;
         const tk::Image* b = from.picture;
         a->SetY(b->Y());
@@ -215,16 +213,16 @@ void RemoveItem(FallingItems& items, std::int32_t i) {
         to.flight = from.flight;
         // The fade's enabled flag stays with the slot.
         to.fade->SetProgress(from.fade->Progress());
-    }
-    FallingItem& last = items.At(items.count);
-    last.fade->Detach();
-    last.picture->Detach();
-    delete last.fade;
-    delete last.picture;
-    last.fade = nullptr;
-    last.picture = nullptr;
-    items.count -= 1;
-    items.slots.resize(static_cast<std::size_t>(items.count) + 1);
+    };
+    auto dropLast = [](FallingItem& last) {
+        last.fade->Detach();
+        last.picture->Detach();
+        delete last.fade;
+        delete last.picture;
+        last.fade = nullptr;
+        last.picture = nullptr;
+    };
+    RemoveByMovingDown(items.slots, items.count, i, moveDown, dropLast);
 }
 
 void DestroyAllItems(FallingItems& items) {

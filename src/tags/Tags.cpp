@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/Rounding.h"
+#include "common/SlotList.h"
 
 namespace {
 
@@ -80,9 +81,7 @@ void UpdateTags(Tags& tags) {
 
 // Family and style are the same for every tag and are not copied.
 void RemoveTag(Tags& tags, std::int32_t i) {
-    for (std::int32_t j = i; j <= tags.count - 1; ++j) {
-        Tag& to = tags.slots[static_cast<std::size_t>(j)];
-        const Tag& from = tags.slots[static_cast<std::size_t>(j) + 1];
+    auto moveDown = [](Tag& to, const Tag& from) {
         tk::Label* a = to.label;
         const tk::Label* b = from.label;
         a->SetX(b->X());
@@ -101,14 +100,14 @@ void RemoveTag(Tags& tags, std::int32_t i) {
         to.blue = from.blue;
         to.alpha = from.alpha;
         a->SetAutoSize(true);
-    }
-    Tag& last = tags.Newest();
-    last.label->SetVisible(false);
-    last.label->Detach();
-    delete last.label;
-    last.label = nullptr;
-    tags.count -= 1;
-    tags.slots.resize(static_cast<std::size_t>(tags.count) + 1);
+    };
+    auto dropLast = [](Tag& last) {
+        last.label->SetVisible(false);
+        last.label->Detach();
+        delete last.label;
+        last.label = nullptr;
+    };
+    RemoveByMovingDown(tags.slots, tags.count, i, moveDown, dropLast);
 }
 
 void DestroyAllTags(Tags& tags) {

@@ -1,6 +1,12 @@
 // The main menu: hover pictures, the parchment toggle, Exit, and what a round start sets.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
 #include "TestGame.h"
 #include "game/Frame.h"
 
@@ -118,76 +124,64 @@ TEST(Menu, ExitEndsTheProgramAtOnce) {
     EXPECT_EQ(t.app->OpenMessage(), nullptr);
 }
 
-TEST(Menu, NewGameStartsARoundWithItsStartValues) {
-    TempGameFolder dir;
-    TestGame t(dir.Path());
-    t.Start();
-    Game& s = t.g();
-    GameWindow& f = t.window();
-    ASSERT_EQ(s.rng.State(), 0u);  // the launch state; start-up draws nothing
-    // Left as they were by a round start.
-    s.items.lastEaten = FoodFamily::Watermelon;
-    s.items.comboRow = 2;
-    s.buffs.slowTime.level = s.buffs.pointsToTime.level = s.buffs.doubleSpeed.level =
-        s.buffs.magnet.level = s.buffs.sponge.level = -0.1;
-    s.locations.current = Location::Autumn;
-    f.orc.feet->SetY(400);
-    f.timeLabel->SetText("Время : 0");
+// What a round start sets, seen from outside: a round started after a whole played round (the
+// orc fattened, waves quickened, items and tags in flight, a box closed, the other location)
+// starts from the same values as the first round of a fresh game, and carries over only what
+// the rules let it carry.
+TEST(Menu, ARoundStartsFromTheSameValuesWhateverCameBefore) {
+    std::string played = "1000 click 660 58\n";
+    for (int k = 0; k < 50; ++k) {
+        const int at = 1500 + k * 2300;
+        played += std::to_string(at) + (k % 2 ? " key down A\n" : " key down D\n");
+        played += std::to_string(at + 900) + (k % 2 ? " key up A\n" : " key up D\n");
+    }
+    played += "122500 key down Return\n122600 key up Return\n";
+    played += "123000 click 700 575\n";  // to the autumn valley and back to the menu
+    // In mid-second: a fresh game's round clock has run since start-up and must not tick
+    // between the click and the look.
+    played += "130500 click 660 58\n";
+    const std::string fresh = "130500 click 660 58\n";
 
-    struct Row {
-        const char* name;
-        const tk::Control* c;
-        bool menuShown, roundShown;
-    };
-    const Row rows[] = {
-        {"NewGame", f.newGameButton, true, false},
-        {"Records", f.recordsButton, true, false},
-        {"Exit", f.exitButton, true, false},
-        {"Scroll", f.recordsScroll, false, false},
-        {"ChangeLevelRight", f.arrowToAutumn, true, false},
-        {"ChangeLevelLeft", f.arrowToMeadow, false, false},
-        {"Score", f.scoreLabel, false, true},
-        {"Time", f.timeLabel, false, true},
-        {"Woods", f.woods, false, false},
-    };
-    for (const Row& r : rows) EXPECT_EQ(r.c->Visible(), r.menuShown) << "menu: " << r.name;
-    EXPECT_TRUE(f.newGameButton->Enabled());
-    EXPECT_TRUE(f.exitButton->Enabled());
-    f.recordsScroll->SetVisible(true);  // shown by Records before the click
-
-    // At a moment when no timer is due, so nothing but the click runs.
-    t.Click(990, 660, 58);
-    t.RunUntil(990);
-    for (const Row& r : rows) EXPECT_EQ(r.c->Visible(), r.roundShown) << "round: " << r.name;
-    EXPECT_FALSE(f.newGameButton->Enabled());
-    EXPECT_TRUE(f.exitButton->Enabled());  // hidden, but its enabled state is not touched
-    EXPECT_EQ(f.scoreLabel->Text(), "Счет : 0 Очков");
-    EXPECT_EQ(f.timeLabel->Text(), "Время : 0");
-    EXPECT_TRUE(f.roundClock->Enabled());
-    EXPECT_TRUE(f.roundTick->Enabled());
-
-    EXPECT_EQ(s.items.count, 0);
-    EXPECT_EQ(s.tags.count, 0);
-    EXPECT_EQ(s.round.score, 0);
-    EXPECT_EQ(s.round.phase, Phase::Round);
-    EXPECT_EQ(s.orc.girth, 1.0);
-    EXPECT_EQ(s.items.secondsToBonus, 10);  // 10 + the first draw below 5 from state 0
-    EXPECT_EQ(s.rng.State(), 1u);
-    EXPECT_EQ(s.orc.driveRight, 1.0);
-    EXPECT_EQ(s.orc.driveLeft, 1.0);
-    EXPECT_EQ(s.orc.speed, 5.0);
-    EXPECT_EQ(s.round.secondsLeft, 120);
-    EXPECT_EQ(s.items.ticksToWave, 300);
-    EXPECT_EQ(s.items.waveInterval, 300);
-    EXPECT_EQ(s.items.perWave, 2);
-    EXPECT_EQ(f.orc.feet->X(), 300.0f);
-    EXPECT_EQ(f.orc.feet->Y(), 400.0f);
-    EXPECT_EQ(s.items.lastEaten, FoodFamily::Watermelon);
-    EXPECT_EQ(s.items.comboRow, 2);
-    EXPECT_EQ(s.locations.current, Location::Autumn);
-    for (double b : {s.buffs.slowTime.level, s.buffs.pointsToTime.level, s.buffs.doubleSpeed.level,
-                     s.buffs.magnet.level, s.buffs.sponge.level})
-        EXPECT_EQ(b, -0.1);
+    std::vector<nlohmann::json> dumps;
+    for (const std::string& script : {fresh, played}) {
+        TempGameFolder dir;
+        dir.Write("play.script", script);
+        const std::string dump = dir.File("start.json");
+        // Just after the click: only the movement tick has run since, which touches none of
+        // the values compared.
+        std::string cmd = std::string("'") + MUNCHFALL_SIM + "' --folder '" + dir.Path() +
+                          "' --script '" + dir.File("play.script") + "' --dump 130505:'" + dump +
+                          "' 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        std::ifstream in(dump);
+        dumps.push_back(nlohmann::json::parse(in));
+    }
+    const nlohmann::json& first = dumps[0];
+    const nlohmann::json& later = dumps[1];
+    for (const char* reset : {"Pause", "gameTime", "Scoree", "Fatty", "Speed", "SpeedR", "SpeedL",
+                              "FallingCurrent", "FallingSpeed", "NumOfFall", "MuchFruits",
+                              "MuchLables", "ScoreText", "enabled", "MessageBox"})
+        EXPECT_EQ(later[reset], first[reset]) << reset;
+    nlohmann::json shown = later["visible"];
+    // The woods stay shown, far off the scene's left edge, after a transition.
+    EXPECT_LT(later["positions"]["Woods"][0].get<double>(), -200.0);
+    shown["Woods"] = first["visible"]["Woods"];
+    EXPECT_EQ(shown, first["visible"]);
+    EXPECT_EQ(later["FootIm"]["X"], 300.0);
+    EXPECT_EQ(later["timers"]["Timer1"]["enabled"], true);
+    EXPECT_EQ(later["timers"]["Menu"]["enabled"], true);
+    EXPECT_EQ(first["Fatty"], 1.0);
+    EXPECT_EQ(first["gameTime"], 120);
+    // Carried over: the place, the combo's memory, the buffs' resting level, and the clock's
+    // plate until its first tick.
+    EXPECT_EQ(later["Location"], 2);
+    EXPECT_EQ(later["LastEated"], later["NowEated"]);
+    EXPECT_EQ(first["Buff1"], -1.0);
+    EXPECT_EQ(later["Buff1"], -0.1);
+    EXPECT_NE(later["TimeText"], first["TimeText"]);
+    // The round's first draw is the bonus countdown, 10..14 seconds away.
+    EXPECT_GE(later["BonusChance"], 10);
+    EXPECT_LE(later["BonusChance"], 14);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The platform layer: random generator, timers, keys, pointer dispatch, drawing, files, fonts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 
@@ -294,11 +296,56 @@ TEST(Sound, VolumeReadsBackAsSetAndMissingTracksAreSilent) {
     p.SetFileName("/nonexistent/main.mp3");
     p.Play();
     EXPECT_TRUE(p.Playing());
-    auto real = tk::OpenMixerAudio();  // no device here is fine: it falls back to silence
-    tk::MediaPlayer q(real.get());
-    q.SetFileName("/nonexistent/main.mp3");
-    q.Play();
-    q.SetCurrentPosition(0);
+}
+
+// Through SDL_mixer on its dummy device (the tests' environment): a real track plays, a missing
+// or broken one is silent, and the player's own state is the same either way.
+TEST(Sound, TheMixerPlaysARealTrackAndStaysSilentOnAMissingOrBrokenOne) {
+    TempGameFolder dir;
+    // 0.5 s of a quiet 440 Hz tone, 16-bit mono WAV.
+    const int rate = 22050, n = rate / 2;
+    std::string wav = "RIFF";
+    auto u32 = [&wav](std::uint32_t v) {
+        for (int b = 0; b < 4; ++b) wav += static_cast<char>((v >> (8 * b)) & 0xFF);
+    };
+    auto u16 = [&wav](std::uint16_t v) {
+        wav += static_cast<char>(v & 0xFF);
+        wav += static_cast<char>(v >> 8);
+    };
+    u32(36 + 2 * n);
+    wav += "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(rate), u32(2 * rate), u16(2), u16(16);
+    wav += "data";
+    u32(2 * n);
+    for (int i = 0; i < n; ++i)
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(3000 * std::sin(i * 0.1254))));
+    dir.Write("tone.wav", wav);
+    dir.Write("broken.mp3", std::string(4096, '\x5A'));
+
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // a device that is always there
+    auto mixer = tk::OpenMixerAudio();
+    struct Case {
+        const char* name;
+        std::string file;
+        bool audible;
+    };
+    const Case cases[] = {{"a real track", dir.File("tone.wav"), true},
+                          {"a missing track", dir.File("missing.mp3"), false},
+                          {"a broken track", dir.File("broken.mp3"), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tk::MediaPlayer player(mixer.get());
+        player.SetVolume(0.8f);
+        player.SetFileName(c.file);
+        player.Play();
+        EXPECT_EQ(mixer->Playing(), c.audible);
+        player.SetCurrentPosition(0);  // a rewind, whatever plays
+        EXPECT_EQ(mixer->Playing(), c.audible);
+        EXPECT_TRUE(player.Playing());  // the game's view does not depend on the device
+        EXPECT_EQ(player.Volume(), 0.8f);
+        player.SetFileName("");  // stops what plays
+        EXPECT_FALSE(mixer->Playing());
+    }
 }
 
 }  // namespace
