@@ -122,14 +122,13 @@ void SpawnItem(FallingItems& items, tk::Control* layer, tk::Random& rng) {
     f.fade->SetProgress(0.01f);
 }
 
-bool MoveItem(FallingItems& items, std::int32_t i, const Buffs& buffs, float orcAnchorX) {
-    FallingItem& f = items.At(i);
-    tk::Image* im = f.picture;
-    const bool slow = buffs.slowTime.Running();
+namespace {
 
-    // Flight, per round tick. Thrown items move by the speed they had before it grows, bounced
-    // ones by the grown speed; a straight fall keeps its speed. Slow time divides the fall by
-    // five (four for straight and bounced items) and the growth and the sideways step by five.
+// Flight, per round tick. Thrown items move by the speed they had before it grows, bounced ones
+// by the grown speed; a straight fall keeps its speed. Slow time divides the fall by five (four
+// for straight and bounced items) and the growth and the sideways step by five.
+void Fly(FallingItem& f, bool slow) {
+    tk::Image* im = f.picture;
     switch (f.flight) {
         case Flight::FromLeft:
         case Flight::FromRight: {
@@ -158,18 +157,30 @@ bool MoveItem(FallingItems& items, std::int32_t i, const Buffs& buffs, float orc
             }
             break;
     }
+}
 
-    // Magnet: straight and bounced items drift towards 60 px right of the orc's anchor, by a
-    // step that keeps the sign of the speed (a rising bounce drifts away).
-    if (buffs.magnet.Running() && (f.flight == Flight::Straight || f.flight == Flight::Bounced)) {
-        const double d = slow ? f.speed / 8 : f.speed / 4;
-        if (static_cast<double>(orcAnchorX) + 60 > static_cast<double>(im->X())) {
-            im->SetX(Step(im->X(), d));
-        } else {
-            im->SetX(Step(im->X(), -d));
-        }
+// Magnet: straight and bounced items drift towards 60 px right of the orc's anchor, by a step
+// that keeps the sign of the speed (a rising bounce drifts away).
+void DriftToMagnet(FallingItem& f, bool slow, float orcAnchorX) {
+    if (f.flight != Flight::Straight && f.flight != Flight::Bounced) return;
+    tk::Image* im = f.picture;
+    const double d = slow ? f.speed / 8 : f.speed / 4;
+    if (static_cast<double>(orcAnchorX) + 60 > static_cast<double>(im->X())) {
+        im->SetX(Step(im->X(), d));
+    } else {
+        im->SetX(Step(im->X(), -d));
     }
+}
 
+}  // namespace
+
+bool MoveItem(FallingItems& items, std::int32_t i, const Buffs& buffs, float orcAnchorX) {
+    FallingItem& f = items.At(i);
+    tk::Image* im = f.picture;
+    const bool slow = buffs.slowTime.Running();
+
+    Fly(f, slow);
+    if (buffs.magnet.Running()) DriftToMagnet(f, slow, orcAnchorX);
     // Bonuses spin one degree per round tick, without wrapping, even on the ground.
     if (IsBonus(f.kind)) im->SetRotationAngle(im->RotationAngle() + 1.0f);
 
