@@ -10,6 +10,13 @@ namespace tk {
 
 namespace {
 
+// The nearest whole pixel, a half going to the right (or down) wherever it is. std::lround
+// sends halves away from zero instead, so a picture partly off the left or top edge would sit a
+// pixel further out, and hop two pixels as it crosses the edge.
+inline int NearestPixel(float v) {
+    return static_cast<int>(std::floor(v + 0.5f));
+}
+
 inline std::uint32_t Pack(float a, float r, float g, float b) {
     auto c = [](float v) {
         return static_cast<std::uint32_t>(std::clamp(static_cast<int>(std::lround(v)), 0, 255));
@@ -251,6 +258,7 @@ const Sprite* Renderer::Picture(const PixelData& pd, int w, int h, bool smooth, 
         Cached c;
         c.sprite = MakeSprite(px.get(), ow, oh);
         it = pictures_.emplace(key, std::move(c)).first;
+        ++made_;
     }
     it->second.lastUsed = frame_no_;
     return &it->second.sprite;
@@ -265,6 +273,7 @@ Renderer::Cached* Renderer::TextEntry(const std::string& text, const FontSpec& f
         const PixelData white = fonts_->RenderWhite(text, font);
         if (white.width > 0) c.sprite = MakeSprite(white.argb.data(), white.width, white.height);
         it = texts_.emplace(std::move(key), std::move(c)).first;
+        ++made_;
     }
     it->second.lastUsed = frame_no_;
     return it->second.sprite.w ? &it->second : nullptr;
@@ -280,7 +289,8 @@ const Sprite* Renderer::TextOutline(const std::string& text, const FontSpec& fon
     if (!c) return nullptr;
     if (!c->hasOutline) {
         // The letters' coverage grown by one pixel each way (and down-right), one pixel of
-        // margin all round; drawn at (-1, -1) under the text.
+        // margin all round; drawn at (-1, -1) under the text. The letters themselves are part
+        // of it: a thin, partly covered stroke has the dark outline behind it, not the picture.
         const Sprite& t = c->sprite;
         const int w = t.w + 2, h = t.h + 2;
         std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h, 0);
@@ -291,8 +301,8 @@ const Sprite* Renderer::TextOutline(const std::string& text, const FontSpec& fon
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const int sx = x - 1, sy = y - 1;
-                std::uint32_t a = std::max({cov(sx - 1, sy), cov(sx + 1, sy), cov(sx, sy - 1),
-                                            cov(sx, sy + 1), cov(sx - 1, sy - 1)});
+                std::uint32_t a = std::max({cov(sx, sy), cov(sx - 1, sy), cov(sx + 1, sy),
+                                            cov(sx, sy - 1), cov(sx, sy + 1), cov(sx - 1, sy - 1)});
                 if (a) px[static_cast<std::size_t>(y) * w + x] = (a << 24) | 0x00FFFFFFu;
             }
         }
@@ -309,8 +319,8 @@ void Renderer::DrawPicture(const Bitmap& b, float x, float y, float w, float h, 
     if (iw <= 0 || ih <= 0) return;
     const Sprite* s = Picture(*b.Data(), iw, ih, smooth, angle);
     // A rotated picture's box is centred on the control's centre.
-    int dx = static_cast<int>(std::lround(x + w / 2.0f - s->w / 2.0f));
-    int dy = static_cast<int>(std::lround(y + h / 2.0f - s->h / 2.0f));
+    const int dx = NearestPixel(x + w / 2.0f - s->w / 2.0f);
+    const int dy = NearestPixel(y + h / 2.0f - s->h / 2.0f);
     BlitSprite(canvas_, *s, dx, dy, alpha);
 }
 
@@ -431,7 +441,7 @@ bool Renderer::CoversCanvas(const Control& c, float ox, float oy) {
               ih = static_cast<int>(std::lround(c.Height()));
     if (iw <= 0 || ih <= 0) return false;
     const Sprite* s = Picture(*im.Picture().Data(), iw, ih, im.Smooth(), 0.0f);
-    const long dx = std::lround(x), dy = std::lround(y);
+    const int dx = NearestPixel(x), dy = NearestPixel(y);
     return s->opaque && dx <= 0 && dy <= 0 && dx + s->w >= width_ && dy + s->h >= height_;
 }
 

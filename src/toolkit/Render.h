@@ -64,6 +64,9 @@ class Renderer {
     const std::vector<std::uint32_t>& Frame() const { return frame_; }
 
     std::size_t CachedSprites() const { return pictures_.size() + texts_.size(); }
+    // Pictures scaled and texts shaped since the renderer was made: a frame drawn wholly from
+    // the cache adds none.
+    std::uint64_t SpritesMade() const { return made_; }
 
   private:
     struct PicKey {
@@ -108,6 +111,7 @@ class Renderer {
     Canvas canvas_{nullptr, 0, 0, 0};
     bool CoversCanvas(const Control& c, float ox, float oy);
     std::uint64_t frame_no_ = 0;
+    std::uint64_t made_ = 0;
     std::unordered_map<PicKey, Cached, PicKeyHash> pictures_;
     std::map<TextKey, Cached> texts_;
 };

@@ -1,0 +1,104 @@
+// The game's keys through the real SDL platform: they go by where a key is on the keyboard, not
+// by the letter the layout prints on it.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "toolkit/SdlPlatform.h"
+
+namespace {
+
+// Sets an environment variable for the life of the object, then puts back what was there.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// A window on SDL's dummy video driver, which the platform accepts when it is asked for by name.
+struct KeysOnSdl : ::testing::Test {
+    ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
+    ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    tk::SdlPlatform platform{"keys", 64, 48};
+
+    void Push(Uint32 type, SDL_Scancode scancode, SDL_Keycode keycode, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.keysym.scancode = scancode;
+        e.key.keysym.sym = keycode;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void ExpectKey(tk::Event::Type type, tk::Key key) {
+        const std::optional<tk::Event> ev = platform.PollEvent();
+        ASSERT_TRUE(ev.has_value());
+        EXPECT_EQ(ev->type, type);
+        EXPECT_EQ(ev->key, key);
+    }
+};
+
+TEST_F(KeysOnSdl, RussianLayoutKeysAreTheGameKeysAndOtherKeysAreNone) {
+    struct Press {
+        const char* what;
+        SDL_Scancode scancode;
+        SDL_Keycode keycode;  // what the layout prints on the key
+        std::optional<tk::Key> key;
+    };
+    const Press presses[] = {
+        {"A position, Cyrillic ef", SDL_SCANCODE_A, 0x0444, tk::Key::A},
+        {"D position, Cyrillic ve", SDL_SCANCODE_D, 0x0432, tk::Key::D},
+        {"Space", SDL_SCANCODE_SPACE, SDLK_SPACE, tk::Key::Space},
+        {"Return", SDL_SCANCODE_RETURN, SDLK_RETURN, tk::Key::Return},
+        {"keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, tk::Key::Return},
+        {"Escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, tk::Key::Escape},
+        // Letters that look like A or D but sit elsewhere are not the game's keys.
+        {"F position, Cyrillic a", SDL_SCANCODE_F, 0x0430, std::nullopt},
+        {"Q position, French a", SDL_SCANCODE_Q, SDLK_a, std::nullopt},
+        {"L position, Cyrillic de", SDL_SCANCODE_L, 0x0434, std::nullopt},
+        {"W", SDL_SCANCODE_W, SDLK_w, std::nullopt},
+    };
+    while (platform.PollEvent()) {
+    }
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.what);
+        Push(SDL_KEYDOWN, p.scancode, p.keycode);
+        Push(SDL_KEYUP, p.scancode, p.keycode);
+        if (p.key) {
+            ExpectKey(tk::Event::KeyDown, *p.key);
+            ExpectKey(tk::Event::KeyUp, *p.key);
+        }
+        EXPECT_FALSE(platform.PollEvent().has_value());
+    }
+}
+
+TEST_F(KeysOnSdl, RepeatsOfAHeldKeyAreIgnored) {
+    while (platform.PollEvent()) {
+    }
+    Push(SDL_KEYDOWN, SDL_SCANCODE_D, 0x0432);
+    Push(SDL_KEYDOWN, SDL_SCANCODE_D, 0x0432, true);
+    Push(SDL_KEYDOWN, SDL_SCANCODE_D, 0x0432, true);
+    Push(SDL_KEYUP, SDL_SCANCODE_D, 0x0432);
+    ExpectKey(tk::Event::KeyDown, tk::Key::D);
+    ExpectKey(tk::Event::KeyUp, tk::Key::D);
+    EXPECT_FALSE(platform.PollEvent().has_value());
+}
+
+}  // namespace
