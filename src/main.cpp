@@ -4,7 +4,7 @@
 #include "common/Texts.h"
 #include "game/Game.h"
 #include "game/Startup.h"
-#include "toolkit/Files.h"
+#include "toolkit/Install.h"
 #include "toolkit/SdlPlatform.h"
 #include "toolkit/Text.h"
 
@@ -12,13 +12,16 @@ int main() {
     const char* caption = texts::kWindowCaption;
     try {
         tk::SdlPlatform platform(caption, 800, 600);
-        tk::FontLibrary fonts(tk::ExecutableFolder());
+        const tk::GameFolders folders = tk::FindGameFolders();
+        tk::FontLibrary fonts(folders.data);
         platform.SetFonts(&fonts);
         tk::Application app(platform);
         app.SetFonts(&fonts);
         // One frame per system timer tick at most: the two 64 Hz game ticks share it.
         app.SetMinFrameInterval(tk::kTimerResolutionUs);
         Game game(app);
+        game.folder = folders.data;
+        game.installed = folders.installed;
         try {
             StartUp(game);
         } catch (const std::exception& e) {

@@ -21,6 +21,7 @@ struct Game {
 
     tk::Application& app;
     std::string folder;  // the game folder, ending in '/': every file is read from it
+    bool installed = false;  // an installed copy: Records.dat lives in the player's data folder
     tk::Random rng;      // the one random generator: state 0 at every start, never seeded
 
     Round round;
