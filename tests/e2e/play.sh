@@ -31,21 +31,24 @@ round_on() { shot 03-round; awk -v s="$(color_share "$ART/03-round.png" "$YELLOW
 wait_for 5 round_on || fail "the round did not start"
 orc_x() { set -- $(color_box "$1" "$SKIN"); echo $(( $3 + $1 / 2 )); }
 orc_top() { set -- $(color_box "$1" "$SKIN"); echo "$4"; }
+# Screenshots NAME until the orc's centre x (or its top y) passes a bound: sets X (or TOP) to
+# the last value seen. Used with wait_for, so a slow frame is waited for up to a deadline.
+x_above() { shot "$1"; X=$(orc_x "$ART/$1.png"); [ "$X" -gt "$2" ]; }
+x_below() { shot "$1"; X=$(orc_x "$ART/$1.png"); [ "$X" -lt "$2" ]; }
+top_above() { shot "$1"; TOP=$(orc_top "$ART/$1.png"); [ "$TOP" -lt "$2" ]; }
+X= TOP=
 x0=$(orc_x "$ART/03-round.png")
 
+# The key holds are the player's input; what they did is then polled for.
 xdotool keydown --window "$WIN" d; sleep 1; xdotool keyup --window "$WIN" d
-sleep 0.2; shot 04-walked-right
-x1=$(orc_x "$ART/04-walked-right.png")
-[ "$x1" -gt $((x0 + 100)) ] || fail "D did not walk right ($x0 -> $x1)"
+wait_for 3 x_above 04-walked-right $((x0 + 100)) || fail "D did not walk right ($x0 -> $X)"
+x1=$X
 xdotool keydown --window "$WIN" a; sleep 0.5; xdotool keyup --window "$WIN" a
-sleep 0.2; shot 05-walked-left
-x2=$(orc_x "$ART/05-walked-left.png")
-[ "$x2" -lt $((x1 - 50)) ] || fail "A did not walk left ($x1 -> $x2)"
+wait_for 3 x_below 05-walked-left $((x1 - 50)) || fail "A did not walk left ($x1 -> $X)"
 top0=$(orc_top "$ART/05-walked-left.png")
 xdotool keydown --window "$WIN" space; sleep 0.3; xdotool keyup --window "$WIN" space
-sleep 0.35; shot 06-jump
-top1=$(orc_top "$ART/06-jump.png")
-[ "$top1" -lt $((top0 - 60)) ] || fail "Space did not jump (top $top0 -> $top1)"
+# The orc is in the air for well under the deadline; it must rise more than 60 px on the way.
+wait_for 3 top_above 06-jump $((top0 - 60)) || fail "Space did not jump 60 px (top $top0, last seen $TOP)"
 sleep 1.5
 
 # CPU in a round, standing; meanwhile food falls.
@@ -83,9 +86,9 @@ xdotool mousemove --window "$WIN" 660 58 click 1
 round2_on() { shot 13-round2; awk -v s="$(color_share "$ART/13-round2.png" "$YELLOW" 616 552 185 52)" 'BEGIN { exit !(s > 0.01) }'; }
 wait_for 5 round2_on || fail "the round in location 2 did not start"
 xdotool keydown --window "$WIN" d; sleep 1.2; xdotool keyup --window "$WIN" d
-shot 14-released; sleep 0.8; shot 15-slid
-r1=$(orc_x "$ART/14-released.png"); r2=$(orc_x "$ART/15-slid.png")
-[ "$r2" -gt $((r1 + 20)) ] || fail "no slide in location 2 ($r1 -> $r2)"
+shot 14-released
+r1=$(orc_x "$ART/14-released.png")
+wait_for 3 x_above 15-slid $((r1 + 20)) || fail "no slide in location 2 ($r1 -> $X after the release)"
 
 # The close box ends the game at once; the unfinished round is not entered.
 "$XCLOSE" "$WIN"

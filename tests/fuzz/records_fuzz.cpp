@@ -16,11 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(dir->File("Records.dat"), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    game->g().records.places = {};
-    game->window().recordsList->Clear();
+    Game& g = game->g();
+    tk::ListBox& list = *game->window().recordsList;
+    g.records.places = {};
+    list.Clear();
     try {
-        LoadRecords(*game->game);
-        BuildList(*game->game, size ? static_cast<std::int32_t>(data[0] % 12) : 0);
+        LoadHighScores(g.records, g.folder, list);
+        FillList(g.records, list, size ? static_cast<std::int32_t>(data[0] % 12) : 0);
     } catch (const tk::Error&) {
         // A file the game cannot use is reported, never a crash.
     }

@@ -105,18 +105,6 @@ Mask Shapes::ellipseRot(float cx, float cy, float rx, float ry, float deg) const
     return m;
 }
 
-Mask Shapes::rect(float x0, float y0, float x1, float y1) const {
-    Mask m(w, h);
-    x0 = mx(x0), x1 = mx(x1), y0 += oy, y1 += oy;
-    if (x0 > x1) std::swap(x0, x1);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float px = x + 0.5f, py = y + 0.5f;
-            if (px >= x0 && px < x1 && py >= y0 && py < y1) m.set(x, y);
-        }
-    return m;
-}
-
 Mask Shapes::roundRect(float x0, float y0, float x1, float y1, float r) const {
     Mask m(w, h);
     x0 = mx(x0), x1 = mx(x1), y0 += oy, y1 += oy;
@@ -395,12 +383,10 @@ Image brighten(const Image& src, float k) {
     return out;
 }
 
-Image loadPng(const std::string& path) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) throw std::runtime_error("cannot load " + path + ": " + IMG_GetError());
+Image takeSurface(SDL_Surface* s, const std::string& what) {
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
-    if (!c) throw std::runtime_error("cannot convert " + path);
+    if (!c) throw std::runtime_error("cannot convert " + what + ": " + SDL_GetError());
     Image img(c->w, c->h);
     for (int y = 0; y < c->h; ++y) {
         auto* row = static_cast<uint8_t*>(c->pixels) + y * c->pitch;
@@ -409,6 +395,12 @@ Image loadPng(const std::string& path) {
     }
     SDL_FreeSurface(c);
     return img;
+}
+
+Image loadPng(const std::string& path) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) throw std::runtime_error("cannot load " + path + ": " + IMG_GetError());
+    return takeSurface(s, path);
 }
 
 void savePng(const Image& img, const std::string& path) {

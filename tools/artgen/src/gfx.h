@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Surface;
+
 namespace art {
 
 struct Rgba {
@@ -88,7 +90,8 @@ struct Shapes {
     Mask circle(float cx, float cy, float r) const { return ellipse(cx, cy, r, r); }
     // Ellipse rotated by `deg` degrees (clockwise on screen).
     Mask ellipseRot(float cx, float cy, float rx, float ry, float deg) const;
-    Mask rect(float x0, float y0, float x1, float y1) const;
+    // A rectangle is a rounded one with corners of radius 0.
+    Mask rect(float x0, float y0, float x1, float y1) const { return roundRect(x0, y0, x1, y1, 0); }
     Mask roundRect(float x0, float y0, float x1, float y1, float r) const;
     Mask polygon(std::vector<P> pts) const;
     // Segment with round caps, radius r0 at a and r1 at b.
@@ -150,6 +153,9 @@ Image glow(const Image& src, Rgba c, int radius);
 // Multiplies rgb by k (k > 1 brightens), keeps alpha.
 Image brighten(const Image& src, float k);
 
+// Copies any SDL surface into an Image and frees the surface; `what` names it in the error
+// raised when it cannot be converted.
+Image takeSurface(SDL_Surface* s, const std::string& what);
 Image loadPng(const std::string& path);
 void savePng(const Image& img, const std::string& path);
 

@@ -38,18 +38,6 @@ std::string encode(const std::vector<char32_t>& cps) {
     return s;
 }
 
-Image fromSurface(SDL_Surface* s) {
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    Image img(c->w, c->h);
-    for (int y = 0; y < c->h; ++y) {
-        auto* row = static_cast<uint8_t*>(c->pixels) + y * c->pitch;
-        for (int x = 0; x < c->w; ++x)
-            img.at(x, y) = {row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]};
-    }
-    SDL_FreeSurface(c);
-    return img;
-}
-
 }  // namespace
 
 Text::Text(std::string fontDir) : dir_(std::move(fontDir)) {
@@ -109,9 +97,8 @@ Image Text::render(const std::string& utf8, int size, bool bold, Rgba fill, int 
             TTF_Font* f = font(subset, size, bold, pass == 0 ? outline : 0);
             SDL_Surface* s = TTF_RenderUTF8_Blended(f, encode(cps).c_str(), pass == 0 ? oc : fc);
             if (!s) throw std::runtime_error(std::string("TTF render: ") + TTF_GetError());
-            Image img = fromSurface(s);
-            SDL_FreeSurface(s);
-            blit(out, img, pen + (pass == 0 ? 0 : outline), pass == 0 ? 0 : outline);
+            blit(out, takeSurface(s, "caption \"" + utf8 + "\""), pen + (pass == 0 ? 0 : outline),
+                 pass == 0 ? 0 : outline);
             pen += advances[i];
         }
     }
