@@ -26,7 +26,7 @@ int main() {
             StartUp(game);
         } catch (const std::exception& e) {
             // Nothing of the game is shown: the error, then the end.
-            tk::ReportFatalError(caption, e.what());
+            platform.ShowFatalError(caption, e.what());
             return 1;
         }
         platform.SetIcon(game.orc.pictures[1][1][1]);  // the orc's head, facing right

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <limits>
 
@@ -16,6 +18,7 @@ struct SdlPlatform::Impl {
     SDL_Texture* texture = nullptr;  // the frame, streamed to the window
     int textureW = 0, textureH = 0;
     std::unique_ptr<Renderer> composer;
+    FontLibrary* fonts = nullptr;
 
     std::optional<Event> Translate(const SDL_Event& e);
     void Present(const Form& form, const MessageBoxView* box);
@@ -23,6 +26,11 @@ struct SdlPlatform::Impl {
 
 SdlPlatform::SdlPlatform(const std::string& caption, int width, int height)
     : impl_(std::make_unique<Impl>()) {
+    // SIGINT and SIGTERM end the game: SDL turns them into a quit event, but only for signals
+    // left at their default; a game started in the background by a script inherits SIGINT
+    // ignored, and would then outlive a Ctrl+C or a kill -INT.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     // The software rasteriser, chosen before SDL starts its video.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -66,6 +74,7 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::SetFonts(FontLibrary* fonts) {
+    impl_->fonts = fonts;
     impl_->composer = std::make_unique<Renderer>(fonts);
 }
 
@@ -76,9 +85,21 @@ void SdlPlatform::ShowWindow() {
 void SdlPlatform::SetIcon(const Bitmap& picture) {
     if (picture.Empty()) return;
     const PixelData& pd = *picture.Data();
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pd.argb.data()), pd.width,
-                                           pd.height, 32, pd.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    // X11 carries the icon in one window property; a picture of thousands of pixels a side is
+    // more than the server takes (BadLength). 128 px is plenty for any panel or switcher.
+    constexpr int kMaxSide = 128;
+    int w = pd.width, h = pd.height;
+    std::unique_ptr<std::uint32_t[]> scaled;
+    const std::uint32_t* px = pd.argb.data();
+    if (w > kMaxSide || h > kMaxSide) {
+        const double k = static_cast<double>(kMaxSide) / std::max(w, h);
+        const int sw = std::max(1, static_cast<int>(w * k)),
+                  sh = std::max(1, static_cast<int>(h * k));
+        scaled = TransformPixels(pd, sw, sh, true, 0.0f, w, h);
+        px = scaled.get();
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(px), w, h, 32,
+                                                        w * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return;
     SDL_SetWindowIcon(impl_->window, s);
     SDL_FreeSurface(s);
@@ -203,9 +224,97 @@ void SdlPlatform::Impl::Present(const Form& form, const MessageBoxView* box) {
 void ReportFatalError(const std::string& caption, const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.c_str());
     std::fflush(stderr);
-    if (SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), message.c_str(), nullptr);
+}
+
+void SdlPlatform::ShowFatalError(const std::string& caption, const std::string& message) {
+    ReportFatalError(caption, message);
+    if (!impl_->composer) return;
+    // Laid out as the game's box in its 800 x 600 window; the window is just the panel.
+    constexpr int kW = 800, kH = 600;
+    const MessageBoxLayout L = LayoutMessageBox(message, impl_->fonts, kW, kH);
+    SDL_Window* win = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, L.panel.w, L.panel.h, 0);
+    if (!win) return;
+    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Texture* t = r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                           L.panel.w, L.panel.h)
+                       : nullptr;
+    if (!t) {
+        if (r) SDL_DestroyRenderer(r);
+        SDL_DestroyWindow(win);
+        return;
     }
+    const Uint32 id = SDL_GetWindowID(win);
+    Form backdrop(kW, kH);  // nothing but the box
+    MessageBoxView view{message, false};
+    auto draw = [&] {
+        impl_->composer->Compose(backdrop, &view);
+        const std::vector<std::uint32_t>& f = impl_->composer->Frame();
+        SDL_UpdateTexture(t, nullptr,
+                          f.data() + static_cast<std::size_t>(L.panel.y) * kW + L.panel.x, kW * 4);
+        SDL_RenderCopy(r, t, nullptr, nullptr);
+        SDL_RenderPresent(r);
+    };
+    draw();
+    bool pressed = false;  // the left button went down on OK
+    bool keyDown = false;  // Enter or Escape went down in this window
+    for (bool done = false; !done;) {
+        SDL_Event e;
+        if (!SDL_WaitEvent(&e)) break;
+        const bool ours =
+            (e.type == SDL_WINDOWEVENT && e.window.windowID == id) ||
+            ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.windowID == id) ||
+            (e.type == SDL_MOUSEMOTION && e.motion.windowID == id) ||
+            ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
+             e.button.windowID == id);
+        if (e.type == SDL_QUIT) break;  // the close box, or SIGINT / SIGTERM
+        if (!ours) continue;
+        switch (e.type) {
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) done = true;
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) draw();
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                // Closed when the key comes up again, so its release reaches no window that
+                // has gone; a key already down when the box came is ignored.
+                const SDL_Scancode sc = e.key.keysym.scancode;
+                const bool closes = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER ||
+                                    sc == SDL_SCANCODE_ESCAPE;
+                if (!closes) break;
+                if (e.type == SDL_KEYDOWN)
+                    keyDown = true;
+                else
+                    done = keyDown;
+                break;
+            }
+            case SDL_MOUSEMOTION: {
+                const bool hot = L.ok.Contains(static_cast<float>(e.motion.x + L.panel.x),
+                                               static_cast<float>(e.motion.y + L.panel.y));
+                if (hot != view.okHot) {
+                    view.okHot = hot;
+                    draw();
+                }
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.button != SDL_BUTTON_LEFT) break;
+                const bool onOk = L.ok.Contains(static_cast<float>(e.button.x + L.panel.x),
+                                                static_cast<float>(e.button.y + L.panel.y));
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    pressed = onOk;
+                else
+                    done = pressed && onOk;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(win);
 }
 
 }  // namespace tk

@@ -23,8 +23,14 @@ class SdlPlatform : public Platform {
     void ShowWindow() override;
     AudioBackend& Audio() override { return *audio_; }
     void SetFonts(FontLibrary* fonts);
-    // The picture the window manager shows for the window.
+    // The picture the window manager shows for the window; a large one is scaled down to a
+    // size every window system takes.
     void SetIcon(const Bitmap& picture);
+    // An error before the game window was shown: on stderr, and in a small window of its own
+    // drawn like the game's message box with the bundled font (so it needs nothing of the
+    // desktop's). Returns once the player closes it (OK, Enter, Escape, the close box) or the
+    // program is asked to end (SIGINT, SIGTERM).
+    void ShowFatalError(const std::string& caption, const std::string& message);
 
   private:
     struct Impl;  // the SDL window, its renderer and the streamed frame
@@ -33,8 +39,7 @@ class SdlPlatform : public Platform {
     std::unique_ptr<AudioBackend> audio_;
 };
 
-// Shows an error before (or without) the game window: a native message box where a display
-// exists; always also on stderr.
+// An error where there is no window to show it in: on stderr only.
 void ReportFatalError(const std::string& caption, const std::string& message);
 
 }  // namespace tk

@@ -1,26 +1,56 @@
 #!/usr/bin/env bash
-# A missing picture stops start-up: the error names the file, no game window appears, and the
-# exit status is non-zero once the error box is closed.
+# A missing picture stops start-up: the error names the file in a small box of the game's own
+# (drawn with the bundled font, so it needs no X core fonts and no zenity), no game window
+# appears, and the exit status is non-zero once the box is closed, whichever way it is closed.
 source "$(dirname "$0")/lib.bash"
 start_x
 rm "$GAME/Food/Carrot2.png"
-"$GAME/munchfall" >"$WORK/game.out" 2>"$WORK/game.err" &
-GAME_PID=$!
-# The error box (a small window of its own) comes up; the 800 x 600 game window never does.
-wait_for 30 has_viewable Munchfall || fail "no error box"
-sleep 0.5
-for id in $(viewable_windows Munchfall); do
-  w=$(xwininfo -id "$id" | awk '/Width:/ {print $2}')
-  [ "$w" != 800 ] || fail "the game window was shown"
-  BOX=$id
-done
+
+# Starts the game and waits for its box; sets BOX.
+open_box() {
+  "$GAME/munchfall" >"$WORK/game.out" 2>"$WORK/game.err" &
+  GAME_PID=$!
+  wait_for 30 has_viewable Munchfall || fail "no error box"
+  BOX=
+  for id in $(viewable_windows Munchfall); do
+    w=$(xwininfo -id "$id" | awk '/Width:/ {print $2}')
+    [ "$w" != 800 ] || fail "the game window was shown"
+    BOX=$id
+  done
+}
+
+# Waits for the game to end after the box was closed; fails if it does not, or ends with 0.
+expect_end() {  # how it was closed
+  wait_for 10 bash -c "! kill -0 $GAME_PID" || fail "$1: the game is still running"
+  local status=0
+  wait "$GAME_PID" || status=$?
+  GAME_PID=
+  [ "$status" -ne 0 ] || fail "$1: exit status 0"
+  echo "ok: closed by $1, exit status $status"
+}
+
+open_box
 WIN=$BOX
 shot error-box
 grep -q "Food/Carrot2.png" "$WORK/game.err" || fail "stderr does not name the file: $(cat "$WORK/game.err")"
+# The box is the game's: its parchment colour fills most of it, and the text is dark on it.
+share=$(color_share "$ART/error-box.png" '#FAECC8' 0 0 200 40)
+awk -v s="$share" 'BEGIN { exit !(s > 0.5) }' || fail "the box is not drawn by the game (parchment $share)"
 xdotool key --window "$BOX" Return
-status=0
-wait_for 10 bash -c "! kill -0 $GAME_PID" || { xdotool key --window "$BOX" Escape; sleep 1; }
-wait "$GAME_PID" || status=$?
-GAME_PID=
-[ "$status" -ne 0 ] || fail "exit status 0"
-echo "ok: start-up failed with status $status: $(head -c 200 "$WORK/game.err")"
+expect_end Return
+
+open_box
+xdotool key --window "$BOX" Escape
+expect_end Escape
+
+open_box
+# OK is centred at the bottom of the box.
+geom=$(xwininfo -id "$BOX")
+w=$(echo "$geom" | awk '/Width:/ {print $2}')
+h=$(echo "$geom" | awk '/Height:/ {print $2}')
+xdotool mousemove --window "$BOX" $((w / 2)) $((h - 42)) click 1
+expect_end "a click on OK"
+
+open_box
+kill -TERM "$GAME_PID"
+expect_end SIGTERM
