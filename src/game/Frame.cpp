@@ -97,7 +97,7 @@ void RecordResult(Game& g) {
         g.app.ShowMessage(texts::RoundEnd(g.round.score));
     }
     FillList(g.records, *w.recordsList, place);
-    SaveHighScores(g.records, g.folder);
+    SaveHighScores(g.records);
 }
 
 void BindHandlers(Game& g) {

@@ -18,7 +18,7 @@ void StartUp(Game& g) {
     g.locations.current = Location::Meadow;
     g.round.secondsLeft = 120;
     if (g.folder.empty()) g.folder = tk::ExecutableFolder();
-    LoadHighScores(g.records, g.folder, *w.recordsList);
+    LoadHighScores(g.records, g.folder, *w.recordsList, g.installed);
     StartMusic(w, g.folder);
     g.items.waveInterval = 300;
     g.items.ticksToWave = 300;
@@ -34,6 +34,8 @@ void StartUp(Game& g) {
     LoadFill(g, w.recordsButton, "GUI\\Records1.png");
     LoadItemPictures(g.items, g.folder);
     LoadOrcPictures(g.orc, g.folder);
+    // Only now that nothing can stop the start-up: a failed one leaves no Records.dat behind.
+    MarkHighScoresFile(g.records, g.folder);
 
     w.movementTick->SetEnabled(true);
 }

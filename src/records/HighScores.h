@@ -15,23 +15,38 @@ struct ScoreEntry {
 };
 static_assert(sizeof(ScoreEntry) == 108, "a table entry is one 108-byte slot of Records.dat");
 
-// The ten best results, kept in Records.dat in the game folder.
+// The ten best results, kept in a Records.dat: the game folder's, where a copy run from where
+// it was built or unpacked may write it, otherwise the player's own, in
+// $XDG_DATA_HOME/munchfall/ (~/.local/share/munchfall/).
 struct HighScores {
     std::array<ScoreEntry, 11> places{};  // places 1..10; [0] is never used
-    tk::RecordFile file{sizeof(ScoreEntry)};
+    // The file the table was read from: empty where there was none. It differs from `saveTo`
+    // until the first save where the player's table starts as a copy of the game folder's.
+    std::string readFrom;
+    std::string saveTo;  // the file every save replaces
 };
 
-// Reads Records.dat from the folder, creating an empty one on a first start. A damaged file
-// gives the places whose slots are whole and is said once on stderr. Fills the list.
-void LoadHighScores(HighScores& table, const std::string& folder, tk::ListBox& list);
+// Chooses where the table is kept and reads it (a missing file is an empty table). The game
+// folder's Records.dat is used where the copy is not `installed` and the file, or for a new
+// one the folder, may be written; otherwise the player's, which starts as a copy of the game
+// folder's while the player has none. Nothing is created. Raises tk::Error naming the places
+// tried where neither can be written, or naming a Records.dat that is there but cannot be read.
+// A damaged file gives the places whose slots are whole and is said once on stderr; it stays as
+// it is until the next save. Fills the list.
+void LoadHighScores(HighScores& table, const std::string& folder, tk::ListBox& list,
+                    bool installed = false);
+// Once start-up has succeeded: a first start that keeps the table in the game folder leaves an
+// empty Records.dat there, as the game always has. A link of that name is never followed.
+void MarkHighScoresFile(const HighScores& table, const std::string& folder);
 // Enters a result where it beats a place, under the player's name; the later places move down
 // and the tenth drops out. Returns the place taken, 0 for none.
 std::int32_t EnterResult(HighScores& table, std::int32_t score);
 // Refills the list with the table's lines, underlining place `underline` (0: none).
 void FillList(const HighScores& table, tk::ListBox& list, std::int32_t underline);
-// Writes the whole table to Records.dat: slot 0 zero, then places 1..10. Raises tk::Error,
-// leaving the old file as it was, if it cannot be written.
-void SaveHighScores(const HighScores& table, const std::string& folder);
+// Writes the whole table to its Records.dat (`saveTo`, with the folders it needs): slot 0 zero,
+// then places 1..10. Raises tk::Error naming the file, leaving the old file as it was, if it
+// cannot be written.
+void SaveHighScores(HighScores& table);
 
 // The name of the player running the game, as it is entered in the table.
 std::string PlayerName();

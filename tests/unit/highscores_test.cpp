@@ -275,39 +275,26 @@ TEST(HighScores, ADamagedFileLoadsItsWholeSlotsAndStaysAsItIsUntilTheNextSave) {
     EXPECT_EQ(EntryName(t.g().records.places[1]), std::string(100, 'Z'));
 }
 
-TEST(HighScores, StartUpStopsWithAClearMessageWhereRecordsDatCannotBeOpened) {
-    struct Case {
-        const char* what;
-        std::function<void(const TempGameFolder&)> spoil;
-        bool needsPermissions;  // root passes permission checks
-    };
-    const Case cases[] = {
-        {"a folder in its place",
-         [](const TempGameFolder& d) { fs::create_directory(d.File("Records.dat")); }, false},
-        {"a read-only game folder",
-         [](const TempGameFolder& d) { ::chmod(d.Path().c_str(), 0555); }, true},
-        {"a read-only file",
-         [](const TempGameFolder& d) {
-             d.Write("Records.dat", "");
-             ::chmod(d.File("Records.dat").c_str(), 0444);
-         },
-         true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (c.needsPermissions && ::geteuid() == 0) continue;
-        TempGameFolder dir;
-        TestGame t(dir.Path());
-        c.spoil(dir);
-        try {
-            t.Start();
-            ADD_FAILURE() << "start-up went on";
-        } catch (const tk::Error& e) {
-            EXPECT_NE(std::string(e.what()).find(dir.File("Records.dat")), std::string::npos)
-                << e.what();
-        }
-        EXPECT_FALSE(t.window().movementTick->Enabled());
+// Where the game folder may not be written, the table goes to the player's data folder
+// (records_place_test.cpp); but a Records.dat that is there and cannot be read is never passed
+// over for an empty table.
+TEST(HighScores, StartUpStopsNamingARecordsDatThatCannotBeRead) {
+    TempGameFolder dir;
+    // The player's data folder, empty, where the real one might hold a table.
+    const std::string data = fs::path(dir.Path()).parent_path().parent_path().string() + "/data";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    fs::create_directory(dir.File("Records.dat"));  // a folder in its place
+    TestGame t(dir.Path());
+    try {
+        t.Start();
+        ADD_FAILURE() << "start-up went on";
+    } catch (const tk::Error& e) {
+        EXPECT_NE(std::string(e.what()).find(dir.File("Records.dat")), std::string::npos)
+            << e.what();
     }
+    EXPECT_FALSE(t.window().movementTick->Enabled());
+    EXPECT_FALSE(fs::exists(data));
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 // Makes saving fail part-way: files may not grow past 600 bytes.
@@ -340,10 +327,14 @@ TEST(HighScores, ASaveThatFailsLeavesTheOldFileAndIsReported) {
              return [lim]() mutable { lim.reset(); };
          },
          false},
-        {"the folder became read-only",
+        {"the folder and the file became read-only",
          [](const TempGameFolder& d) -> std::function<void()> {
+             ::chmod(d.File("Records.dat").c_str(), 0444);
              ::chmod(d.Path().c_str(), 0555);
-             return [&d] { ::chmod(d.Path().c_str(), 0755); };
+             return [&d] {
+                 ::chmod(d.Path().c_str(), 0755);
+                 ::chmod(d.File("Records.dat").c_str(), 0644);
+             };
          },
          true},
     };
@@ -384,7 +375,7 @@ TEST(HighScores, ASaveThatFailsLeavesTheOldFileAndIsReported) {
         // The table stays updated in memory; the next save writes all of it.
         EXPECT_EQ(s.records.places[1].score, 150);
         EXPECT_EQ(t.window().recordsList->Count(), 10u);
-        SaveHighScores(t.g().records, t.g().folder);
+        SaveHighScores(t.g().records);
         const std::string now = ReadFile(dir.File("Records.dat"));
         ASSERT_EQ(now.size(), 1188u);
         EXPECT_EQ(now.substr(216, 108), old[0]);
