@@ -21,7 +21,7 @@ as_root() {
 # --- Debian packages ---------------------------------------------------------------------
 packages=(build-essential cmake pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev
-  fonts-dejavu-core nlohmann-json3-dev libgtest-dev libbenchmark-dev lame
+  fonts-dejavu-core nlohmann-json3-dev libtomlplusplus-dev libgtest-dev libbenchmark-dev lame
   xvfb xdotool x11-utils imagemagick npm clang libclang-rt-14-dev
   xfonts-base)  # X core fonts: SDL's native start-up error box on X11 draws with them
 missing=()

@@ -1,0 +1,41 @@
+#pragma once
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tk {
+
+// The player's settings, kept in $XDG_CONFIG_HOME/munchfall/settings.toml (default
+// ~/.config/munchfall/). Nothing in them changes a rule of the game: they are the window, the
+// sound and the controls.
+struct Settings {
+    int windowScale = 0;  // whole-number scale of the 800 x 600 scene; 0: the largest that fits
+    bool fullscreen = false;
+    bool pauseOnFocusLoss = true;
+    int volume = 100;  // master volume in percent, 0..100 in steps of 10
+    bool mute = false;
+    double padDeadZone = 0.25;  // share of a stick's travel that counts as centred, 0..0.9
+    // What each action is bound to: physical keys by their SDL scancode names ("A", "Left",
+    // "Space", "Keypad Enter"). An action missing here keeps its default keys.
+    std::map<std::string, std::vector<std::string>> keys;
+
+    bool operator==(const Settings&) const = default;
+};
+
+// The actions keys can be bound to, with their default keys.
+const std::map<std::string, std::vector<std::string>>& DefaultKeyBindings();
+Settings DefaultSettings();
+
+// Where the player's settings live: $XDG_CONFIG_HOME/munchfall/settings.toml, with
+// ~/.config in place of an unset or relative XDG_CONFIG_HOME; "" where there is no home.
+std::string SettingsPath();
+
+// Reads a settings file. A missing file gives the defaults; a file that does not parse, an
+// unknown key or a bad value is ignored with one line on `warnings` naming it, and the default
+// is used for what was ignored. Never raises.
+Settings LoadSettings(const std::string& path, std::ostream& warnings);
+// Writes the settings whole, atomically, creating the folders; raises tk::Error on failure.
+void SaveSettings(const Settings& settings, const std::string& path);
+
+}  // namespace tk

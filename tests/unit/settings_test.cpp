@@ -1,0 +1,114 @@
+// The settings file: defaults, a round trip, and bad input ignored item by item with a line
+// that names it.
+#include "toolkit/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "TestGame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int Lines(const std::string& s) {
+    int n = 0;
+    for (char c : s) n += c == '\n';
+    return n;
+}
+
+TEST(Settings, AMissingFileGivesTheDefaultsAndASavedOneReadsBackAsItWas) {
+    TempGameFolder dir;
+    std::ostringstream warn;
+    const std::string path = dir.File("config/deep/munchfall/settings.toml");
+    EXPECT_EQ(tk::LoadSettings(path, warn), tk::DefaultSettings());
+    EXPECT_EQ(warn.str(), "");
+
+    tk::Settings s = tk::DefaultSettings();
+    s.windowScale = 3;
+    s.fullscreen = true;
+    s.pauseOnFocusLoss = false;
+    s.volume = 70;
+    s.mute = true;
+    s.padDeadZone = 0.4;
+    s.keys["jump"] = {"W", "Keypad 8"};
+    tk::SaveSettings(s, path);  // makes its folders
+    EXPECT_EQ(tk::LoadSettings(path, warn), s);
+    EXPECT_EQ(warn.str(), "");
+    for (const auto& e : fs::directory_iterator(fs::path(path).parent_path()))
+        EXPECT_EQ(e.path().filename(), "settings.toml");  // no temporary file left
+}
+
+TEST(Settings, EachBadItemIsIgnoredWithOneLineAndTheRestIsKept) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int warnings;
+        const char* named;  // what the warning names
+    };
+    const Case cases[] = {
+        {"not TOML at all", "volume = = 3\n[[[", 1, "cannot be read"},
+        {"an unknown key", "volume = 40\ncolour = \"red\"\n", 1, "colour"},
+        {"a scale out of range", "volume = 40\nwindow_scale = 99\n", 1, "window_scale"},
+        {"a volume off the steps", "volume = 45\n", 1, "volume"},
+        {"a volume of the wrong type", "volume = \"loud\"\n", 1, "volume"},
+        {"a flag that is not a flag", "volume = 40\nmute = 1\n", 1, "mute"},
+        {"a dead zone out of range", "volume = 40\npad_dead_zone = 2.5\n", 1, "pad_dead_zone"},
+        {"an unknown action", "volume = 40\n[keys]\nfly = [\"F\"]\n", 1, "keys.fly"},
+        {"a binding that is no list", "volume = 40\n[keys]\njump = \"W\"\n", 1, "keys.jump"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempGameFolder dir;
+        dir.Write("settings.toml", c.text);
+        std::ostringstream warn;
+        const tk::Settings s = tk::LoadSettings(dir.File("settings.toml"), warn);
+        EXPECT_EQ(Lines(warn.str()), c.warnings) << warn.str();
+        EXPECT_NE(warn.str().find(c.named), std::string::npos) << warn.str();
+        EXPECT_NE(warn.str().find(dir.File("settings.toml")), std::string::npos) << warn.str();
+        // Whatever was good is kept; what was bad is the default.
+        const bool readable = std::string(c.name) != "not TOML at all";
+        EXPECT_EQ(s.volume, readable && std::string(c.text).find("volume = 40") == 0 ? 40 : 100);
+        EXPECT_EQ(s.keys.at("jump"), tk::DefaultKeyBindings().at("jump"));
+        EXPECT_EQ(s.windowScale, 0);
+        EXPECT_FALSE(s.mute);
+    }
+}
+
+TEST(Settings, TheFileLivesInTheConfigFolder) {
+    struct Case {
+        const char* config;  // null: unset
+        const char* home;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"/tmp/cfg", "/home/p", "/tmp/cfg/munchfall/settings.toml"},
+        {nullptr, "/home/p", "/home/p/.config/munchfall/settings.toml"},
+        {"relative/cfg", "/home/p", "/home/p/.config/munchfall/settings.toml"},  // not absolute
+    };
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedConfig = oldConfig ? oldConfig : "", savedHome = oldHome ? oldHome : "";
+    for (const Case& c : cases) {
+        if (c.config)
+            setenv("XDG_CONFIG_HOME", c.config, 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        setenv("HOME", c.home, 1);
+        EXPECT_EQ(tk::SettingsPath(), c.want);
+    }
+    if (oldConfig)
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    if (oldHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
+}
+
+}  // namespace
