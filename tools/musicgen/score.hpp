@@ -1,6 +1,9 @@
 // Score files for Munchfall's music: the data model, the parser and the arranger that turns a
 // parsed score into a flat list of timed notes. The file format is described in README.md.
 //
+// A score can also hold several short sounds (the game's effects): each `sound NAME` line starts
+// a song of its own, and select_sound() picks one to arrange and render.
+//
 // Header-only on purpose: the game's asset tests include it to check the parser without linking
 // the music tool itself.
 #pragma once
@@ -27,6 +30,7 @@ struct ScoreError : std::runtime_error {
 enum class Wave { Pulse, Saw, Triangle, Sine, Fm, Noise };
 enum class Drum { None, Kick, Snare, Hat, OpenHat, Clap, Rim, Tom, Shaker, Crash };
 enum class ArpMode { Up, Down, UpDown };
+enum class FilterMode { Low, Band, High };
 
 struct Instrument {
     std::string name;
@@ -45,6 +49,9 @@ struct Instrument {
     double resonance = 0.0;     // 0..0.9
     double filter_env = 0.0;    // Hz added to the cutoff at note start, decaying away
     double filter_decay = 0.2;  // seconds
+    FilterMode filter{};        // low-pass unless the score asks for band or high
+    double slide = 0.0;         // semitones the pitch starts away from the note, gliding onto it
+    double slide_time = 0.05;   // seconds for the glide to fall by 1/e
     double fm_ratio = 1.0;      // modulator/carrier frequency ratio
     double fm_index = 0.0;      // modulation index at note start
     double fm_decay = 0.5;      // seconds for the index to fall by 1/e
@@ -90,6 +97,12 @@ struct Section {
     int repeat = 1;
 };
 
+// One of several songs in a score, rendered to a file of its own.
+struct Sound {
+    std::string name;
+    std::vector<Section> song;
+};
+
 struct EchoSettings {
     double beats = 0.75;  // delay time in beats
     double feedback = 0.35;
@@ -110,11 +123,17 @@ struct Score {
     double fade = 0.3;      // seconds of fade at the very end, so it always lands on silence
     double peak_db = -2.0;  // normalise the peak to this, dBFS
     int beats_per_bar = 4;
+    // Settings the effects use: a longer fade-in, a fixed gain instead of normalising (so a
+    // family of sounds keeps its balance), and a mono mix written as a one-channel WAV.
+    double fade_in = 0.003;
+    std::optional<double> gain_db;
+    int channels = 2;
     EchoSettings echo;
     ReverbSettings reverb;
     std::vector<Instrument> instruments;
     std::vector<Pattern> patterns;
     std::vector<Section> song;
+    std::vector<Sound> sounds;  // empty for a plain song
 
     double seconds_per_beat() const { return 60.0 / tempo; }
     double song_beats() const;
@@ -128,6 +147,11 @@ struct Score {
     int find_pattern(std::string_view n) const {
         for (size_t i = 0; i < patterns.size(); ++i)
             if (patterns[i].name == n) return static_cast<int>(i);
+        return -1;
+    }
+    int find_sound(std::string_view n) const {
+        for (size_t i = 0; i < sounds.size(); ++i)
+            if (sounds[i].name == n) return static_cast<int>(i);
         return -1;
     }
 };
@@ -238,7 +262,10 @@ class Parser {
             pos = end + 1;
         }
         if (pattern_) fail("pattern '" + score_.patterns.back().name + "' has no 'end'");
-        if (score_.song.empty()) fail("no 'play' lines: the song is empty");
+        if (score_.sounds.empty() && score_.song.empty())
+            fail("no 'play' lines: the song is empty");
+        for (const Sound& s : score_.sounds)
+            if (s.song.empty()) fail("sound '" + s.name + "' has no 'play' lines");
         return std::move(score_);
     }
 
@@ -314,9 +341,24 @@ class Parser {
         } else if (d == "fade") {
             need_args(w, 1);
             score_.fade = number_in(w[1], "fade", 0, 10);
+        } else if (d == "fadein") {
+            need_args(w, 1);
+            score_.fade_in = number_in(w[1], "fadein", 0, 10);
+        } else if (d == "beats") {
+            need_args(w, 1);
+            if (!score_.patterns.empty()) fail("'beats' must come before the first pattern");
+            score_.beats_per_bar = whole_in(w[1], "beats", 1, 16);
+        } else if (d == "channels") {
+            need_args(w, 1);
+            score_.channels = whole_in(w[1], "channels", 1, 2);
+        } else if (d == "sound") {
+            sound_line(w);
         } else if (d == "peak") {
             need_args(w, 1);
             score_.peak_db = number_in(w[1], "peak", -40, 0);
+        } else if (d == "gain") {
+            need_args(w, 1);
+            score_.gain_db = number_in(w[1], "gain", -60, 24);
         } else if (d == "echo") {
             for (auto& [k, v] : settings(w, 1)) {
                 if (k == "beats")
@@ -408,9 +450,22 @@ class Parser {
             else if (k == "res")
                 ins.resonance = number_in(v, k, 0, 0.9);
             else if (k == "fenv")
-                ins.filter_env = number_in(v, k, 0, 20000);
+                ins.filter_env = number_in(v, k, -20000, 20000);
             else if (k == "fdecay")
                 ins.filter_decay = number_in(v, k, 0.001, 10);
+            else if (k == "filter") {
+                if (v == "low")
+                    ins.filter = FilterMode::Low;
+                else if (v == "band")
+                    ins.filter = FilterMode::Band;
+                else if (v == "high")
+                    ins.filter = FilterMode::High;
+                else
+                    fail("filter must be low, band or high");
+            } else if (k == "slide")
+                ins.slide = number_in(v, k, -48, 48);
+            else if (k == "slidetime")
+                ins.slide_time = number_in(v, k, 0.001, 10);
             else if (k == "ratio")
                 ins.fm_ratio = number_in(v, k, 0.1, 20);
             else if (k == "index")
@@ -675,6 +730,15 @@ class Parser {
         lane.beats += dur;
     }
 
+    void sound_line(const std::vector<std::string>& w) {
+        need_args(w, 1);
+        if (!valid_name(w[1])) fail("sound needs a name (letters, digits, _)");
+        if (score_.find_sound(w[1]) >= 0) fail("sound '" + w[1] + "' defined twice");
+        if (!score_.song.empty())
+            fail("'play' lines before the first 'sound': in a score of sounds each belongs to one");
+        score_.sounds.push_back({w[1], {}});
+    }
+
     void play_line(const std::vector<std::string>& w) {
         Section s;
         for (size_t i = 1; i < w.size(); ++i) {
@@ -701,7 +765,7 @@ class Parser {
                 fail("pattern '" + pat.name + "' (" + std::to_string(pat.bars) +
                      " bars) does not divide the section's " + std::to_string(longest) + " bars");
         }
-        score_.song.push_back(std::move(s));
+        (score_.sounds.empty() ? score_.song : score_.sounds.back().song).push_back(std::move(s));
     }
 
     std::string_view text_;
@@ -718,6 +782,19 @@ class Parser {
 // Parses a score; `name` is used in error messages. Throws ScoreError.
 inline Score parse_score(std::string_view text, std::string name = "score") {
     return detail::Parser(text, std::move(name)).run();
+}
+
+// The score with one of its sounds as the song. Throws ScoreError for a name it does not have.
+inline Score select_sound(Score score, std::string_view name) {
+    const int i = score.find_sound(name);
+    if (i < 0) {
+        std::string have;
+        for (const Sound& s : score.sounds) have += (have.empty() ? "" : ", ") + s.name;
+        throw ScoreError(score.name + ": no sound '" + std::string(name) + "'" +
+                         (have.empty() ? std::string(" (it has none)") : " (it has " + have + ")"));
+    }
+    score.song = score.sounds[size_t(i)].song;
+    return score;
 }
 
 // Moves a position in beats onto the swung grid: the off-beat eighth lands at `swing` of the beat.

@@ -51,6 +51,8 @@ class Svf {
         return v2;
     }
     double band() const { return band_; }
+    // The band-pass scaled to unity gain at the cutoff, so resonance narrows it without boosting.
+    double unit_band() const { return k_ * band_; }
     double high() const { return high_; }
 
   private:
@@ -189,7 +191,9 @@ void render_tone(const Instrument& ins, const Note& note, double vel, Rng& rng, 
         osc[i].phase = n_osc == 1 ? 0.0 : rng.uniform();
     }
     const double gain = ins.volume * vel / std::sqrt(double(n_osc));
-    const bool filtered = ins.cutoff < 17999.0 || ins.filter_env > 0.0;
+    const bool filtered =
+        ins.cutoff < 17999.0 || ins.filter_env != 0.0 || ins.filter != FilterMode::Low;
+    const bool bends = ins.vib_depth > 0.0 || ins.slide != 0.0;
     const double base_hz = midi_hz(note.pitch);
     double hz = base_hz;
     double index = ins.fm_index;
@@ -199,12 +203,17 @@ void render_tone(const Instrument& ins, const Note& note, double vel, Rng& rng, 
         const double t = n / kSr;
         const double e = env.at(n);
         if (env.done()) break;
-        // Slow modulations (vibrato, filter sweep, FM index) update every 16 samples.
+        // Slow modulations (vibrato, slide, filter sweep, FM index) update every 16 samples.
         if ((s - s0) % 16 == 0) {
-            if (ins.vib_depth > 0.0) {
-                double ramp = std::clamp((t - ins.vib_delay) / 0.3, 0.0, 1.0);
-                double vib = std::sin(2.0 * kPi * ins.vib_rate * t);
-                hz = base_hz * std::pow(2.0, ins.vib_depth * ramp * vib / 12.0);
+            if (bends) {
+                double semitones = 0.0;
+                if (ins.vib_depth > 0.0) {
+                    double ramp = std::clamp((t - ins.vib_delay) / 0.3, 0.0, 1.0);
+                    double vib = std::sin(2.0 * kPi * ins.vib_rate * t);
+                    semitones = ins.vib_depth * ramp * vib;
+                }
+                if (ins.slide != 0.0) semitones += ins.slide * std::exp(-t / ins.slide_time);
+                hz = base_hz * std::pow(2.0, semitones / 12.0);
             }
             if (ins.wave == Wave::Fm) index = ins.fm_index * std::exp(-t / ins.fm_decay);
             if (filtered) {
@@ -215,7 +224,13 @@ void render_tone(const Instrument& ins, const Note& note, double vel, Rng& rng, 
         double l = 0.0, r = 0.0, mono = 0.0;
         for (int i = 0; i < n_osc; ++i) {
             double v = osc[i].tick(ins, hz, index, rng);
-            if (filtered) v = osc[i].filter.process(v);
+            if (filtered) {
+                v = osc[i].filter.process(v);
+                if (ins.filter == FilterMode::Band)
+                    v = osc[i].filter.unit_band();
+                else if (ins.filter == FilterMode::High)
+                    v = osc[i].filter.high();
+            }
             v *= e * gain;
             l += v * osc[i].gains.l;
             r += v * osc[i].gains.r;
@@ -461,9 +476,13 @@ StereoBuffer render(const Score& score, const std::vector<Note>& notes, RenderSt
     apply_reverb(score, bus);
     dc_block(bus.left);
     dc_block(bus.right);
+    if (score.channels == 1) {
+        for (size_t i = 0; i < frames; ++i)
+            bus.left[i] = bus.right[i] = 0.5f * (bus.left[i] + bus.right[i]);
+    }
 
     // Fades: a few milliseconds in, and `fade` seconds out so the very end is true silence.
-    const size_t fade_in = std::min(frames, size_t(0.003 * kSr));
+    const size_t fade_in = std::min(frames, size_t(score.fade_in * kSr));
     const size_t fade_out = std::min(frames, size_t(score.fade * kSr));
     for (size_t i = 0; i < fade_in; ++i) {
         bus.left[i] *= float(i) / float(fade_in);
@@ -480,6 +499,7 @@ StereoBuffer render(const Score& score, const std::vector<Note>& notes, RenderSt
     for (size_t i = 0; i < frames; ++i)
         peak = std::max({peak, double(std::abs(bus.left[i])), double(std::abs(bus.right[i]))});
     double gain = peak > 0.0 ? std::pow(10.0, score.peak_db / 20.0) / peak : 1.0;
+    if (score.gain_db) gain = std::pow(10.0, *score.gain_db / 20.0);
     if (fixed_gain > 0.0) gain = fixed_gain;
     double sum = 0.0;
     for (size_t i = 0; i < frames; ++i) {

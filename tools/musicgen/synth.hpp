@@ -40,8 +40,9 @@ class Rng {
     uint64_t state_;
 };
 
-// Renders and normalises the peak to score.peak_db; a positive `fixed_gain` is used instead of
-// normalising (to hear parts of a mix at the level the whole mix gives them).
+// Renders and normalises the peak to score.peak_db, or scales by score.gain_db if the score sets
+// it; a positive `fixed_gain` is used instead of either (to hear parts of a mix at the level the
+// whole mix gives them).
 StereoBuffer render(const Score& score, const std::vector<Note>& notes, RenderStats* stats,
                     double fixed_gain = 0.0);
 
