@@ -1,5 +1,9 @@
-// Munchfall: the game window. Takes no arguments; the game folder is the executable's folder.
+// Munchfall: the game window. Takes no options but --help and --version; the game's files are
+// found through the executable's folder (tk::FindGameFolders).
+#include <cstdio>
 #include <exception>
+#include <optional>
+#include <string_view>
 
 #include "common/Texts.h"
 #include "game/Game.h"
@@ -8,7 +12,56 @@
 #include "toolkit/SdlPlatform.h"
 #include "toolkit/Text.h"
 
-int main() {
+#ifndef MUNCHFALL_VERSION
+#define MUNCHFALL_VERSION "(unknown version)"
+#endif
+
+namespace {
+
+constexpr const char* kUsage = "Usage: munchfall [--help | --version]\n";
+constexpr const char* kHelp =
+    "\n"
+    "Munchfall, an arcade game: an orc walks along the bottom of the window and catches\n"
+    "falling food with its mouth. The game is played from its menu and takes no options.\n"
+    "\n"
+    "  A, D       walk left, right\n"
+    "  Space      hold to charge a jump, release to jump\n"
+    "\n"
+    "The ten best results are kept in Records.dat, in $XDG_DATA_HOME/munchfall/\n"
+    "(~/.local/share/munchfall/) for an installed game; a game run from the folder it was\n"
+    "built or unpacked in keeps it there, where it may write. See munchfall(6).\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n";
+
+// The command line. Returns the exit status when the game is not to be started: 0 after
+// answering --help or --version, 2 (with the usage on stderr) for anything else.
+std::optional<int> AnswerCommandLine(int argc, char** argv) {
+    if (argc <= 1) return std::nullopt;
+    const std::string_view arg = argv[1];
+    if (argc == 2 && (arg == "--help" || arg == "--version")) {
+        if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            std::fputs(kHelp, stdout);
+        } else {
+            std::fputs("munchfall " MUNCHFALL_VERSION "\n", stdout);
+        }
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    if (arg == "--help" || arg == "--version") {
+        std::fputs("munchfall: too many arguments\n", stderr);
+    } else {
+        std::fprintf(stderr, "munchfall: unknown argument '%s'\n", argv[1]);
+    }
+    std::fputs(kUsage, stderr);
+    std::fputs("Try 'munchfall --help' for more.\n", stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
     const char* caption = texts::kWindowCaption;
     try {
         tk::SdlPlatform platform(caption, 800, 600);

@@ -19,14 +19,24 @@ as_root() {
 }
 
 # --- Debian packages ---------------------------------------------------------------------
+# What building and playing need.
 packages=(build-essential cmake pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev
-  fonts-dejavu-core nlohmann-json3-dev libtomlplusplus-dev libgtest-dev libbenchmark-dev lame
-  xvfb xdotool x11-utils imagemagick npm clang libclang-rt-14-dev
-  xfonts-base)  # X core fonts: SDL's native start-up error box on X11 draws with them
+  fonts-dejavu-core nlohmann-json3-dev libtomlplusplus-dev lame npm)
+# What the tests add: GoogleTest and Google Benchmark; the X tools of the end-to-end tests;
+# clang and its runtime for the fuzzer; the checks of the installed desktop entry, metadata and
+# icons; dpkg-shlibdeps (dpkg-dev, with file), lintian and a clean chroot for the Debian package.
+test_packages=(libgtest-dev libbenchmark-dev
+  xvfb xdotool x11-utils imagemagick openbox
+  xfonts-base  # X core fonts: SDL's native start-up error box on X11 draws with them
+  clang libclang-rt-14-dev
+  desktop-file-utils appstream
+  dpkg-dev file lintian debootstrap)
+[ "$mode" = test ] && packages+=("${test_packages[@]}")
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
 # A node/npm that came with the machine serves as well as Debian's npm package.
 if command -v npm >/dev/null 2>&1; then
@@ -64,7 +74,13 @@ build() {  # dir, extra cmake args...
   cmake --build "$dir" -j"$jobs"
 }
 
-build "$root/build"
+# The tests and benchmarks are built where their libraries are: always for `test`, and for
+# `play` and `build` on a machine that has them already.
+with_tests=OFF
+if [ "$mode" = test ] || { installed libgtest-dev && installed libbenchmark-dev; }; then
+  with_tests=ON
+fi
+build "$root/build" -DMUNCHFALL_TESTS=$with_tests -DMUNCHFALL_BENCH=$with_tests
 case "$mode" in
   play)
     exec "$root/build/game/munchfall"

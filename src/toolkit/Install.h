@@ -11,6 +11,12 @@ struct GameFolders {
     bool installed = false;  // nothing may ever be written under an installed copy's folders
 };
 
+// Looks in the real folder of the running executable (symbolic links followed) for the marker
+// "data-folder". Without one, the data folder is the executable's folder. With one, the copy is
+// installed and the marker's first line that is neither empty nor a '#' comment names the data
+// folder, relative to the executable's folder or absolute (the installed copy's is
+// "../../../share/games/munchfall/"). A marker that cannot be read, names nothing or names a
+// folder that is not there raises tk::Error naming it.
 GameFolders FindGameFolders();
 
 }  // namespace tk

@@ -1,11 +1,13 @@
 // munchfall_artgen: draws every picture of the game and writes them as PNG files.
 //
 //   munchfall_artgen --assets DIR --fonts DIR --game-dir DIR --embed-dir DIR
-//                    [--contact-sheet FILE]
+//                    [--icon-dir DIR] [--contact-sheet FILE]
 //
 // --assets holds the text sources (palette.txt, captions.txt); --fonts the
-// Comic Relief .woff files. With --contact-sheet it also writes a preview sheet
-// and two mock scenes (scene-menu.png, scene-round.png next to the sheet).
+// Comic Relief .woff files. --icon-dir gets the desktop icons, <n>x<n>.png for
+// every size of the icon theme (the window's icon, GUI/Icon.png, is one of the
+// game's pictures). With --contact-sheet it also writes a preview sheet and two
+// mock scenes (scene-menu.png, scene-round.png next to the sheet).
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
@@ -18,6 +20,7 @@
 
 #include "art.h"
 #include "gui.h"
+#include "icon.h"
 #include "preview.h"
 
 namespace fs = std::filesystem;
@@ -51,13 +54,15 @@ int main(int argc, char** argv) {
 
         art::Pictures game;
         auto bonuses = art::bonusPictures();
+        auto orc = art::orcPictures();
         for (auto group :
-             {art::foodPictures(), bonuses, art::orcPictures(), art::guiPictures(text)})
+             {art::foodPictures(), bonuses, orc, art::guiPictures(text), art::windowIcon(orc)})
             for (auto& p : group) game.push_back(std::move(p));
         art::Pictures embed = art::embeddedPictures(bonuses);
 
         write(opt["--game-dir"], game);
         write(opt["--embed-dir"], embed);
+        if (opt.count("--icon-dir")) write(opt["--icon-dir"], art::desktopIcons(orc));
         if (opt.count("--contact-sheet"))
             art::writePreviews(opt["--contact-sheet"], game, embed, text);
     } catch (const std::exception& e) {
