@@ -8,6 +8,8 @@
 #include "common/Texts.h"
 #include "game/Game.h"
 #include "game/Startup.h"
+#include "toolkit/Error.h"
+#include "toolkit/Files.h"
 #include "toolkit/Install.h"
 #include "toolkit/SdlPlatform.h"
 #include "toolkit/Text.h"
@@ -82,7 +84,13 @@ int main(int argc, char** argv) {
             platform.ShowFatalError(caption, e.what());
             return 1;
         }
-        platform.SetIcon(game.orc.pictures[1][1][1]);  // the orc's head, facing right
+        // The orc's head, square and centred; the head's own picture where the icon is missing.
+        tk::Bitmap icon;
+        try {
+            icon.LoadFromFile(tk::AssetPath(game.folder, "GUI/Icon.png"));
+        } catch (const tk::Error&) {
+        }
+        platform.SetIcon(icon.Empty() ? game.orc.pictures[1][1][1] : icon);
         platform.ShowWindow();
         app.Run();
         return 0;

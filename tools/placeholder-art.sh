@@ -13,6 +13,7 @@ for g in slow invert speed magnet sponge; do pic 52x185 '#c04040' "$embed/gauge_
 for b in NewGame Records Exit; do pic 200x100 '#8a5a2b' "$game/GUI/${b}1.png"; pic 200x100 '#b07a3b' "$game/GUI/${b}2.png"; done
 pic 185x52 '#3a2a1a' "$game/GUI/Flag.png"; pic 185x52 '#3a2a1a' "$game/GUI/Flag1.png"
 pic 100x50 '#e8c040' "$game/GUI/ArrowR.png"; pic 100x50 '#ffe070' "$game/GUI/ArrowRC.png"
+pic 256x256 '#5a8a3a' "$game/GUI/Icon.png"
 for f in Apple1 Apple2 Apple3 Banana1 Banana2 Banana3 WaterMelon1 WaterMelon2 WaterMelon3 Carrot1 Carrot2 Meat1 Meat2 Meat3 NoEat1 NoEat2; do
   pic 64x64 '#d04020' "$game/Food/$f.png"; done
 for b in Time Clock FruitsToTime Speed Magnet Sponge; do pic 80x80 '#f0c020' "$game/Bonuses/$b.png"; done

@@ -28,7 +28,6 @@ packages=(build-essential cmake pkg-config git
 # icons; dpkg-shlibdeps (dpkg-dev, with file), lintian and a clean chroot for the Debian package.
 test_packages=(libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick openbox
-  xfonts-base  # X core fonts: SDL's native start-up error box on X11 draws with them
   clang libclang-rt-14-dev
   desktop-file-utils appstream
   dpkg-dev file lintian debootstrap)
