@@ -2,6 +2,7 @@
 // found through the executable's folder (tk::FindGameFolders).
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <optional>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "toolkit/Files.h"
 #include "toolkit/Install.h"
 #include "toolkit/SdlPlatform.h"
+#include "toolkit/Settings.h"
 #include "toolkit/Text.h"
 
 #ifndef MUNCHFALL_VERSION
@@ -26,8 +28,16 @@ constexpr const char* kHelp =
     "Munchfall, an arcade game: an orc walks along the bottom of the window and catches\n"
     "falling food with its mouth. The game is played from its menu and takes no options.\n"
     "\n"
-    "  A, D       walk left, right\n"
-    "  Space      hold to charge a jump, release to jump\n"
+    "  A, D or Left, Right      walk left, right\n"
+    "  Space or Up              hold to charge a jump, release to jump\n"
+    "  P, Pause or Esc          pause the round and go on (a click goes on too)\n"
+    "  M                        sound off and on\n"
+    "  - and =                  the volume down and up by 10 %\n"
+    "  F11 or Alt+Enter         fullscreen\n"
+    "  Ctrl+= and Ctrl+-        a larger or smaller window\n"
+    "\n"
+    "Keys and the rest of the settings are kept in $XDG_CONFIG_HOME/munchfall/settings.toml\n"
+    "(~/.config/munchfall/settings.toml).\n"
     "\n"
     "The ten best results are kept in Records.dat, in $XDG_DATA_HOME/munchfall/\n"
     "(~/.local/share/munchfall/) for an installed game; a game run from the folder it was\n"
@@ -67,6 +77,14 @@ int main(int argc, char** argv) {
     const char* caption = texts::kWindowCaption;
     try {
         tk::SdlPlatform platform(caption, 800, 600);
+        // The player's settings: a missing file means the defaults, a bad entry is named on
+        // stderr and left at its default.
+        const std::string settingsPath = tk::SettingsPath();
+        const tk::Settings settings = settingsPath.empty()
+                                          ? tk::DefaultSettings()
+                                          : tk::LoadSettings(settingsPath, std::cerr);
+        platform.SetKeyBindings(tk::KeyBindings(settings.keys));
+        platform.ApplyDisplaySettings(settings);
         const tk::GameFolders folders = tk::FindGameFolders();
         tk::FontLibrary fonts(folders.data);
         platform.SetFonts(&fonts);
@@ -77,6 +95,22 @@ int main(int argc, char** argv) {
         Game game(app);
         game.folder = folders.data;
         game.installed = folders.installed;
+        game.settings = settings;
+        // Kept whenever a setting changes in play; a failure is said and play goes on.
+        auto keep = [&settingsPath](const tk::Settings& s) {
+            if (settingsPath.empty()) return;
+            try {
+                tk::SaveSettings(s, settingsPath);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s: %s\n", texts::kWindowCaption, e.what());
+            }
+        };
+        game.settingsChanged = keep;
+        platform.onDisplayChanged = [&game, keep](int windowScale, bool fullscreen) {
+            game.settings.windowScale = windowScale;
+            game.settings.fullscreen = fullscreen;
+            keep(game.settings);
+        };
         try {
             StartUp(game);
         } catch (const std::exception& e) {

@@ -41,6 +41,16 @@ inline std::string RoundEnd(std::int32_t points) {
     return "Поздравляю, вы набрали " + std::to_string(points) + " очков.";
 }
 
+// The pause over a round, and how to go on.
+inline constexpr const char* kPaused = "Пауза";
+inline constexpr const char* kPauseHint = "Нажмите P, Esc или щёлкните мышью, чтобы продолжить";
+
+// The player's volume, shown for a moment after a change: 0..100 in steps of 10.
+inline std::string Volume(int percent) {
+    return "Громкость " + std::to_string(percent) + " %";
+}
+inline constexpr const char* kSoundOff = "Звук выключен";
+
 // The name a result is entered under when the player's own cannot be used.
 inline constexpr const char* kUnknownPlayer = "Unknown";
 

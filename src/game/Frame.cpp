@@ -2,12 +2,21 @@
 
 #include "common/Texts.h"
 #include "game/Game.h"
+#include "game/PadMenu.h"
+#include "game/Pause.h"
+#include "game/Sounds.h"
 #include "menu/Menu.h"
 
 void OnMovementTick(Game& g) {
+    const JumpPhase before = g.orc.jump;
+    const double charge = g.orc.riseSpeed;
     g.window.BeginUpdate();  // the whole tick reaches the screen as one frame
     MovementTick(g.orc, g.window.orc, g.app.Keys(), g.round.Running(), g.buffs);
     g.window.EndUpdate();
+    if (before == JumpPhase::Charging && g.orc.jump == JumpPhase::Airborne)
+        SoundTakeOff(*g.window.effects, charge);
+    if (before == JumpPhase::Airborne && g.orc.jump == JumpPhase::OnGround)
+        SoundLanding(*g.window.effects);
 }
 
 void OnRoundTick(Game& g) {
@@ -22,9 +31,11 @@ void OnRoundTick(Game& g) {
         if (MoveItem(g.items, i, g.buffs, w.orc.feet->X())) {
             --i;
         } else if (CatchTest(g.items, i, g.orc.mouth)) {
+            const ItemKind kind = g.items.At(i).kind;
             const CatchOutcome got =
                 EatItem(g.items, i, g.orc, g.tags, w.tagLayer, g.buffs, g.locations.current, g.rng);
             BookCatch(g.round, got, *w.scoreLabel);
+            SoundCatch(*w.effects, kind, g.items.comboRow);
             --i;
         }
         ++i;
@@ -34,8 +45,12 @@ void OnRoundTick(Game& g) {
 }
 
 void OnRoundClock(Game& g) {
-    if (ClockTick(g.round, g.buffs, g.items, *g.window.timeLabel, *g.window.scoreLabel))
+    const std::int32_t before = g.round.secondsLeft;
+    if (ClockTick(g.round, g.buffs, g.items, *g.window.timeLabel, *g.window.scoreLabel)) {
         EndRound(g);
+    } else if (g.round.secondsLeft < before) {
+        SoundClock(*g.window.effects, g.round.secondsLeft);
+    }
 }
 
 void OnAnimationTick(Game& g) {
@@ -68,12 +83,14 @@ void StartRound(Game& g) {
     ResetItemsForRound(g.items, g.rng);
     g.tags.count = 0;  // the previous round end destroyed them already
     w.newGameButton->SetEnabled(false);
+    ClearPadHighlight(g);
     HideMenu(w);
     w.roundTick->SetEnabled(true);
 }
 
 void EndRound(Game& g) {
     GameWindow& w = g.window;
+    w.effects->StopAll();  // the round's sounds end with it
     g.buffs.SetAll(-0.1);
     w.roundClock->SetEnabled(false);
     w.roundTick->SetEnabled(false);
@@ -90,6 +107,7 @@ void EndRound(Game& g) {
 void RecordResult(Game& g) {
     GameWindow& w = g.window;
     const std::int32_t place = EnterResult(g.records, g.round.score);
+    SoundResult(*w.effects, place > 0);
     if (place > 0) {
         w.recordsScroll->SetVisible(true);
         g.app.ShowMessage(texts::RoundEndWithPlace(g.round.score, place));
@@ -104,7 +122,10 @@ void BindHandlers(Game& g) {
     GameWindow& w = g.window;
     auto bind = [&g](void (*h)(Game&)) { return [&g, h] { h(g); }; };
     auto button = [&g](tk::Rect* b, const char* stem, void (*click)(Game&)) {
-        b->OnClick = [&g, click] { click(g); };
+        b->OnClick = [&g, click] {
+            SoundClick(*g.window.effects);
+            click(g);
+        };
         b->OnMouseEnter = [&g, b, stem] { ShowButtonHot(*b, g.folder, stem, true); };
         b->OnMouseLeave = [&g, b, stem] { ShowButtonHot(*b, g.folder, stem, false); };
     };
@@ -112,7 +133,10 @@ void BindHandlers(Game& g) {
     button(w.exitButton, "Exit", [](Game& game) { game.app.Terminate(); });  // nothing saved
     button(w.recordsButton, "Records", [](Game& game) { ToggleRecordsScroll(game.window); });
     auto arrow = [&g](tk::Image* a, Location to) {
-        a->OnClick = [&g, to] { StartTransition(g.locations, g.orc, g.window, to); };
+        a->OnClick = [&g, to] {
+            SoundClick(*g.window.effects);
+            StartTransition(g.locations, g.orc, g.window, to);
+        };
         a->OnMouseEnter = [&g, a] { ShowArrowHot(*a, g.folder, true); };
         a->OnMouseLeave = [&g, a] { ShowArrowHot(*a, g.folder, false); };
     };
@@ -126,4 +150,8 @@ void BindHandlers(Game& g) {
     w.musicLoop->OnTimer = bind(OnMusicLoop);
     w.locationTransition->OnTimer = bind(OnTransitionTick);
     w.chewingTick->OnTimer = bind(OnChewingTick);
+    w.volumeLabelTimer->OnTimer = bind(OnVolumeLabelTimer);
+    g.app.OnInput = [&g](const tk::Event& ev) {
+        return OnPadMenuInput(g, ev) || OnPlayerInput(g, ev);
+    };
 }

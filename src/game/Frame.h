@@ -3,8 +3,10 @@
 // runs to its end before the next event or timer, except where the round-end box waits.
 //
 // One 64 Hz frame (15.625 ms, the pace every per-tick speed was tuned for):
-//   1. Input. Key presses and releases land in the key state; clicks and hovers run the
-//      menu's handlers at once (New Game starts a round, an arrow a location transition).
+//   1. Input. Key presses and releases land in the key state, and so do a gamepad's
+//      directions and south button (game/PadMenu.h); clicks and hovers, and a pad's highlight
+//      in the menu, run the menu's handlers at once (New Game starts a round, an arrow a
+//      location transition).
 //   2. Movement tick (OnMovementTick): reads the keys, walks and jumps the orc, puts the
 //      mouth where the head was, places the body.
 //   3. Round tick (OnRoundTick), in a round only: the autumn valley's slide, the spawn
@@ -27,6 +29,11 @@
 // box runs a nested loop until the player closes it; the other enabled timers (movement,
 // animation, chewing, music, and a transition's) keep firing meanwhile, and only then is the
 // table written to Records.dat.
+//
+// A pause (game/Pause.h) stops the whole frame between two of its steps: input then reaches
+// only the pause and sound keys, no timer of the game fires, and step 6 still draws the dimmed
+// scene. At the resume every timer's deadlines move on by the pause's length, so the frame
+// goes on where it stopped, in the same order, as if no time had passed.
 struct Game;
 
 // Connects the window's timers and controls to the handlers below.

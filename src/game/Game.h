@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "common/Buffs.h"
+#include "game/PadMenu.h"
 #include "items/FallingItems.h"
 #include "locations/Locations.h"
 #include "orc/Orc.h"
@@ -11,6 +13,7 @@
 #include "tags/Tags.h"
 #include "toolkit/App.h"
 #include "toolkit/Random.h"
+#include "toolkit/Settings.h"
 
 // The running game: the application it runs in, the state of each of its parts, and the
 // window. One instance; every handler takes it by reference.
@@ -20,9 +23,14 @@ struct Game {
     Game& operator=(const Game&) = delete;
 
     tk::Application& app;
-    std::string folder;  // the game folder, ending in '/': every file is read from it
+    std::string folder;      // the game folder, ending in '/': every file is read from it
     bool installed = false;  // an installed copy: Records.dat lives in the player's data folder
-    tk::Random rng;      // the one random generator: state 0 at every start, never seeded
+    tk::Random rng;          // the one random generator: state 0 at every start, never seeded
+    // The player's settings (volume, mute, pause on focus loss, keys): nothing in them changes
+    // a rule. Set before start-up; the game changes volume and mute itself and then calls
+    // settingsChanged, so they can be kept.
+    tk::Settings settings;
+    std::function<void(const tk::Settings&)> settingsChanged;
 
     Round round;
     Orc orc;
@@ -31,6 +39,7 @@ struct Game {
     Buffs buffs;
     HighScores records;
     Locations locations;
+    PadMenu padMenu;  // the menu's highlight from a gamepad
 
     GameWindow window;
 };

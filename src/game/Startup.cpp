@@ -1,6 +1,8 @@
 #include "game/Startup.h"
 
 #include "game/Game.h"
+#include "game/Pause.h"
+#include "game/Sounds.h"
 #include "toolkit/Files.h"
 
 namespace {
@@ -34,8 +36,11 @@ void StartUp(Game& g) {
     LoadFill(g, w.recordsButton, "GUI\\Records1.png");
     LoadItemPictures(g.items, g.folder);
     LoadOrcPictures(g.orc, g.folder);
+    LoadSoundEffects(*w.effects, g.folder);  // a missing effect is silent, not an error
     // Only now that nothing can stop the start-up: a failed one leaves no Records.dat behind.
     MarkHighScoresFile(g.records, g.folder);
 
     w.movementTick->SetEnabled(true);
+    ApplySoundSettings(g);  // the player's volume over the game's own
+    g.app.Pads().SetDeadZone(g.settings.padDeadZone);
 }

@@ -45,6 +45,33 @@ tk::Label* MakePlateLabel(tk::Control* parent, const char* name, float w, const 
     return l;
 }
 
+// A 1 x 1 PNG of black at 150/255 opacity: stretched over the scene, it dims it.
+constexpr unsigned char kDimPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+    0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+    0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78,
+    0xda, 0x63, 0x60, 0x60, 0x60, 0x98, 0x06, 0x00, 0x00, 0x9b, 0x00, 0x97, 0x15, 0x81,
+    0x63, 0x78, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+// White outlined text, sized to fit, centred across the scene at height y; hidden.
+tk::Label* MakeBanner(tk::Control* parent, const char* name, float size, float y,
+                      const char* text) {
+    auto* l = new tk::Label(parent);
+    l->name = name;
+    tk::FontSpec f;
+    f.family = "Comic Sans MS";
+    f.size = size;
+    f.bold = true;
+    l->SetFont(f);
+    l->SetFontColor(tk::Color{255, 255, 255, 255});
+    l->SetOutline(true);
+    l->SetAutoSize(true);
+    l->SetText(text);
+    l->SetPosition((800 - l->Width()) / 2, y);
+    l->SetVisible(false);
+    return l;
+}
+
 // A buff gauge: parked below the scene's bottom edge until its buff runs.
 tk::Image* MakeGauge(tk::Control* parent, const char* name, float x, Embedded picture) {
     tk::Image* g = MakeImage(parent, name, x, 538, 50, 174);
@@ -69,6 +96,7 @@ GameWindow::GameWindow(tk::Application& app) : tk::Form(800, 600) {
     roundClock = std::make_unique<tk::Timer>(sched, "roundClock", 1000, true);
     roundTick = std::make_unique<tk::Timer>(sched, "roundTick", 5, false);
     music = std::make_unique<tk::MediaPlayer>(&app.GetPlatform().Audio());
+    effects = std::make_unique<tk::SoundEffects>(&app.GetPlatform().Audio());
     musicLoop = std::make_unique<tk::Timer>(sched, "musicLoop", 145000, true);
 
     orc.group = MakeRect(this, "orc", 0, 0, 50, 50, tk::FillKind::Transparent);
@@ -114,6 +142,24 @@ GameWindow::GameWindow(tk::Application& app) : tk::Form(800, 600) {
     gauges.doubleSpeed = MakeGauge(this, "doubleSpeedGauge", 416, Embedded::GaugeSpeed);
     chewingTick = std::make_unique<tk::Timer>(sched, "chewingTick", 100, true);
     gauges.sponge = MakeGauge(this, "spongeGauge", 480, Embedded::GaugeSponge);
+
+    overlay = MakeRect(this, "overlay", 0, 0, 800, 600, tk::FillKind::None);
+    pauseOverlay = MakeImage(overlay, "pauseOverlay", 0, 0, 800, 600);
+    pauseOverlay->SetPictureFromMemory(kDimPng, sizeof kDimPng);
+    pauseOverlay->SetVisible(false);
+    pauseTitle = MakeBanner(overlay, "pauseTitle", 64, 210, texts::kPaused);
+    pauseHint = MakeBanner(overlay, "pauseHint", 22, 320, texts::kPauseHint);
+    volumeLabel = MakeBanner(overlay, "volumeLabel", 26, 24, "");
+    volumeLabelTimer = std::make_unique<tk::Timer>(sched, "volumeLabelTimer", 1500, false);
+    volumeLabelTimer->SetRunsWhilePaused(true);
+}
+
+void ShowVolumeLabel(GameWindow& w, const std::string& text) {
+    w.volumeLabel->SetText(text);
+    w.volumeLabel->SetX((w.Width() - w.volumeLabel->Width()) / 2);
+    w.volumeLabel->SetVisible(true);
+    w.volumeLabelTimer->SetEnabled(false);  // a fresh 1.5 s from this change
+    w.volumeLabelTimer->SetEnabled(true);
 }
 
 GameWindow::~GameWindow() = default;

@@ -45,6 +45,7 @@ class GameWindow : public tk::Form {
     std::unique_ptr<tk::Timer> roundTick;      // 5 ms: inertia, waves, falling items, tags
     std::unique_ptr<tk::MediaPlayer> music;
     std::unique_ptr<tk::Timer> musicLoop;  // the track's length: rewinds it
+    std::unique_ptr<tk::SoundEffects> effects;
 
     OrcControls orc;
     tk::Rect* itemLayer;  // the falling items, oldest at the back
@@ -63,4 +64,18 @@ class GameWindow : public tk::Form {
     tk::Rect* recordsButton;
     BuffGauges gauges;
     std::unique_ptr<tk::Timer> chewingTick;  // 100 ms: the head's chewing frames
+
+    // Over everything: the pause (a dimmed scene, its title and how to go on) and the volume
+    // shown for a moment after the player changed it. Hidden until needed. Created after every
+    // part of the game, so none of them changes what the game's own controls and timers do.
+    tk::Rect* overlay;  // holds the four below, in front of the whole scene
+    tk::Image* pauseOverlay;
+    tk::Label* pauseTitle;
+    tk::Label* pauseHint;
+    tk::Label* volumeLabel;
+    // 1500 ms, runs while paused: hides the volume label again.
+    std::unique_ptr<tk::Timer> volumeLabelTimer;
 };
+
+// Shows `text` in the volume label, centred near the top, and starts its countdown afresh.
+void ShowVolumeLabel(GameWindow& w, const std::string& text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "toolkit/Text.h"
 
@@ -85,7 +86,99 @@ void Application::UpdateHover() {
     if (now && InTree(form_, now) && now->OnMouseEnter) Guard(now->OnMouseEnter);
 }
 
+void Application::Pause() {
+    if (Paused()) return;
+    scheduler_.Pause();
+    keys_.ReleaseAll();
+    pressed_ = nullptr;
+    if (form_) form_->MarkDirty();
+}
+
+void Application::Resume() {
+    if (!Paused()) return;
+    scheduler_.Resume();
+    keys_.ReleaseAll();  // nothing pressed during the pause carries over
+    pressed_ = nullptr;  // nor a button pressed during it
+    if (form_) form_->MarkDirty();
+}
+
+void Application::ForgetHover() {
+    Control* old = hover_;
+    const bool alive = old && form_ && InTree(form_, old) && old->Serial() == hoverSerial_;
+    hover_ = nullptr;
+    hoverSerial_ = 0;
+    if (alive && old->OnMouseLeave) Guard(old->OnMouseLeave);
+}
+
+namespace {
+// The key a pad button holds in the key state the movement tick polls.
+Key KeyOfPad(PadButton b) {
+    switch (b) {
+        case PadButton::Left:
+            return Key::A;
+        case PadButton::Right:
+            return Key::D;
+        case PadButton::South:
+            return Key::Space;
+        default:
+            return Key::Count;
+    }
+}
+}  // namespace
+
+// One change of what the pads hold together, as the game's PadDown or PadUp.
+void Application::DispatchPad(PadButton b, bool down) {
+    Event ev;
+    ev.type = down ? Event::PadDown : Event::PadUp;
+    ev.button = b;
+    bool taken = false;
+    if (OnInput) Guard([&] { taken = OnInput(ev); });
+    if (!down) {
+        keys_.ReleasePad(KeyOfPad(b));  // whoever took it, a let-go button holds nothing
+        return;
+    }
+    if (taken || terminated_) return;
+    if (modal_) {
+        if (b == PadButton::South || b == PadButton::Start) modalClosed_ = true;
+        else keys_.PressPad(KeyOfPad(b));
+        return;
+    }
+    if (Paused()) return;
+    keys_.PressPad(KeyOfPad(b));
+}
+
 void Application::Dispatch(const Event& ev) {
+    // The machine's pad events change what the pads hold; the game hears of the changes.
+    auto feed = [this](const std::vector<Gamepads::Change>& changes) {
+        for (const Gamepads::Change& c : changes) DispatchPad(c.button, c.down);
+    };
+    switch (ev.type) {
+        case Event::PadButtonDown:
+        case Event::PadButtonUp:
+            feed(pads_.Button(ev.pad, ev.button, ev.type == Event::PadButtonDown));
+            return;
+        case Event::PadStick:
+            feed(pads_.Stick(ev.pad, ev.x, ev.y));
+            return;
+        case Event::PadRemoved:
+            feed(pads_.Remove(ev.pad));
+            return;
+        default:
+            break;
+    }
+    if (ev.type != Event::Quit && ev.type != Event::Call && OnInput) {
+        bool taken = false;
+        Guard([&] { taken = OnInput(ev); });
+        if (taken) return;
+    }
+    if (Paused() && !modal_ && ev.type != Event::Quit && ev.type != Event::Call) {
+        if (ev.type == Event::PointerMove || ev.type == Event::PointerDown ||
+            ev.type == Event::PointerUp) {
+            px_ = ev.x;
+            py_ = ev.y;
+        }
+        return;
+    }
     switch (ev.type) {
         case Event::Quit:
             Terminate();
@@ -134,6 +227,16 @@ void Application::Dispatch(const Event& ev) {
         }
         case Event::Call:
             if (ev.call) ev.call();
+            break;
+        case Event::FocusLost:
+        case Event::FocusGained:
+            break;
+        case Event::PadButtonDown:  // fed to the pads above
+        case Event::PadButtonUp:
+        case Event::PadStick:
+        case Event::PadRemoved:
+        case Event::PadDown:  // the application's own, never the machine's
+        case Event::PadUp:
             break;
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "toolkit/Clock.h"
+#include "toolkit/Gamepad.h"
 #include "toolkit/Keyboard.h"
 #include "toolkit/Modal.h"
 #include "toolkit/Scene.h"
@@ -17,10 +18,36 @@ namespace tk {
 class FontLibrary;
 
 struct Event {
-    enum Type { Quit, KeyDown, KeyUp, PointerMove, PointerDown, PointerUp, Call };
+    // FocusLost: the window lost the keyboard focus or was minimised; FocusGained: it has the
+    // focus again.
+    //
+    // A gamepad, as the machine reports it: PadButtonDown and PadButtonUp (`pad`, `button`),
+    // PadStick (`pad`, the left stick at `x`, `y`, each -1 .. 1, y down), PadRemoved (`pad`
+    // unplugged). The application turns them into what the pads hold together (Gamepads) and
+    // gives the game PadDown and PadUp (`button`), a direction for the stick past its dead zone
+    // included; the game never sees the machine's own pad events.
+    enum Type {
+        Quit,
+        KeyDown,
+        KeyUp,
+        PointerMove,
+        PointerDown,
+        PointerUp,
+        Call,
+        FocusLost,
+        FocusGained,
+        PadButtonDown,
+        PadButtonUp,
+        PadStick,
+        PadRemoved,
+        PadDown,
+        PadUp
+    };
     Type type = Quit;
     Key key = Key::Count;
-    float x = 0, y = 0;          // scene coordinates for pointer events
+    float x = 0, y = 0;          // scene coordinates for pointer events; the stick for PadStick
+    int pad = 0;                 // which pad, for the machine's pad events
+    PadButton button = PadButton::Count;
     std::function<void()> call;  // for Call: run inside the loop (the runner's probes)
     // Virtual machines only: handled after the timers due at the same instant, not before.
     bool afterTimers = false;
@@ -69,7 +96,7 @@ class Application {
     void ClearTerminate() { terminated_ = false; }
 
     // Shows a modal box with one line of text and waits until it is closed (OK, Enter or
-    // Escape). Meanwhile the enabled timers keep firing and the scene keeps redrawing; no
+    // Escape, a pad's south button or Start). Meanwhile the enabled timers keep firing and the scene keeps redrawing; no
     // control takes input.
     void ShowMessage(const std::string& text);
     // The text of the open message box, if any.
@@ -77,6 +104,29 @@ class Application {
 
     // Runs a handler; a std::exception it raises is shown in a message box, and the game goes on.
     void Guard(const std::function<void()>& handler);
+
+    // The game's first look at every input event (keys, pointer, focus, PadDown and PadUp):
+    // returning true takes the event, and the loop does nothing more with it, except that a
+    // PadUp always lets go of its key. Not asked about Quit and Call, nor about the machine's
+    // own pad events.
+    std::function<bool(const Event&)> OnInput;
+
+    // What the gamepads hold. A pad feeds the key state the movement tick polls: Left holds A,
+    // Right holds D, South holds Space (Up, Down and Start hold no key). In a message box the
+    // south button and Start close it instead.
+    Gamepads& Pads() { return pads_; }
+    const Gamepads& Pads() const { return pads_; }
+
+    // Leaves the control under the pointer (its OnMouseLeave runs), for a highlight that
+    // takes over from the pointer; the pointer's next event enters what is under it again.
+    void ForgetHover();
+
+    // A paused application fires only the timers that run while paused, forgets every held
+    // key, and gives neither keys nor pointer to the scene: input reaches OnInput alone. The
+    // scene is still drawn when it changes. See TimerScheduler::Pause.
+    void Pause();
+    void Resume();
+    bool Paused() const { return scheduler_.Paused(); }
 
     // Where the pointer was last seen, in scene coordinates.
     float PointerX() const { return px_; }
@@ -90,12 +140,14 @@ class Application {
   private:
     void Pass();
     void Dispatch(const Event& ev);
+    void DispatchPad(PadButton b, bool down);
     void UpdateHover();
     void Draw();
 
     Platform& platform_;
     TimerScheduler scheduler_;
     Keyboard keys_;
+    Gamepads pads_;
     FontLibrary* fonts_ = nullptr;
     Form* form_ = nullptr;
     bool terminated_ = false;

@@ -3,25 +3,172 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <limits>
+#include <map>
 
 #include "toolkit/Error.h"
 #include "toolkit/Text.h"
+#include "toolkit/Viewport.h"
 
 namespace tk {
 
+namespace {
+
+// The gamepads, through SDL's game controller API, which gives every pad it has a mapping for
+// the same layout: SDL's built-in mappings, those of SDL_GAMECONTROLLERCONFIG (SDL reads it
+// itself), and the player's own gamecontrollerdb.txt in the settings folder. Pads plugged in
+// before the start and while running are opened as SDL reports them, closed as they go; they
+// are told apart by their joystick instance. What a pad holds is worked out above the
+// machine (tk::Gamepads); here its buttons and its left stick only become events.
+class SdlPads {
+  public:
+    // Starts SDL's game controllers; without them the game plays on without pads.
+    void Start() {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+        started_ = true;
+        const std::string settings = SettingsPath();
+        const std::size_t slash = settings.rfind('/');
+        if (slash != std::string::npos) {
+            const std::string db = settings.substr(0, slash + 1) + "gamecontrollerdb.txt";
+            if (SDL_RWops* f = SDL_RWFromFile(db.c_str(), "rb")) {
+                if (SDL_GameControllerAddMappingsFromRW(f, 1) < 0)
+                    std::fprintf(stderr, "%s: %s\n", db.c_str(), SDL_GetError());
+            }
+        }
+        // Every pad there now; SDL's own reports of them were made before the player's file
+        // was read, and leave out a pad only that file maps.
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) Open(i);
+    }
+    // Before SDL_Quit.
+    void CloseAll() {
+        for (auto& [id, pad] : open_) SDL_GameControllerClose(pad.controller);
+        open_.clear();
+        if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        started_ = false;
+    }
+    std::optional<Event> Translate(const SDL_Event& e) {
+        Event ev;
+        switch (e.type) {
+            case SDL_CONTROLLERDEVICEADDED:
+                Open(e.cdevice.which);  // a device index
+                return std::nullopt;
+            case SDL_CONTROLLERDEVICEREMOVED: {
+                auto it = open_.find(e.cdevice.which);  // an instance
+                if (it == open_.end()) return std::nullopt;
+                SDL_GameControllerClose(it->second.controller);
+                open_.erase(it);
+                ev.type = Event::PadRemoved;
+                ev.pad = e.cdevice.which;
+                return ev;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                ev.button = ButtonOf(e.cbutton.button);
+                if (ev.button == PadButton::Count || !open_.count(e.cbutton.which))
+                    return std::nullopt;
+                ev.type = e.type == SDL_CONTROLLERBUTTONDOWN ? Event::PadButtonDown
+                                                             : Event::PadButtonUp;
+                ev.pad = e.cbutton.which;
+                return ev;
+            case SDL_CONTROLLERAXISMOTION: {
+                auto it = open_.find(e.caxis.which);
+                if (it == open_.end()) return std::nullopt;
+                const float v = std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f);
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                    it->second.x = v;
+                else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                    it->second.y = v;
+                else
+                    return std::nullopt;
+                ev.type = Event::PadStick;
+                ev.pad = e.caxis.which;
+                ev.x = it->second.x;
+                ev.y = it->second.y;
+                return ev;
+            }
+            default:
+                return std::nullopt;
+        }
+    }
+
+  private:
+    struct Pad {
+        SDL_GameController* controller = nullptr;
+        float x = 0, y = 0;  // the left stick, -1 .. 1
+    };
+    void Open(int deviceIndex) {
+        if (!SDL_IsGameController(deviceIndex)) return;
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+        if (id < 0 || open_.count(id)) return;
+        SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+        if (c) open_[id] = Pad{c};
+    }
+    static PadButton ButtonOf(Uint8 b) {
+        switch (b) {
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                return PadButton::Left;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                return PadButton::Right;
+            case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                return PadButton::Up;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                return PadButton::Down;
+            case SDL_CONTROLLER_BUTTON_A:  // the south face button, whatever it is labelled
+                return PadButton::South;
+            case SDL_CONTROLLER_BUTTON_START:
+                return PadButton::Start;
+            default:
+                return PadButton::Count;
+        }
+    }
+    std::map<SDL_JoystickID, Pad> open_;
+    bool started_ = false;
+};
+
+}  // namespace
+
 struct SdlPlatform::Impl {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;  // the frame, streamed to the window
-    int textureW = 0, textureH = 0;
-    std::unique_ptr<Renderer> composer;
+    SdlPads pads;
+    std::unique_ptr<Renderer> composer;  // the frame, composed at the scene's size
     FontLibrary* fonts = nullptr;
+
+    // How the frame is shown.
+    int sceneW = 0, sceneH = 0;
+    int chosenScale = 0;           // the player's window scale; 0: the largest that fits
+    int windowedScale = 1;         // the window's whole-number scale outside fullscreen
+    bool fullscreen = false;       // desktop fullscreen
+    bool startFullscreen = false;  // fullscreen once the window is shown
+    bool shown = false;
+    bool framed = false;                   // the composer holds a frame of the scene
+    SDL_Surface* barsPaintedOn = nullptr;  // the window surface keeps its bars between frames
+    FramePresenter presenter;              // what the surface shows: only changes are sent
+    SDL_Surface* presentedOn = nullptr;    // the surface it was put on
+    std::vector<SDL_Rect> changed;
+    std::array<bool, SDL_NUM_SCANCODES> windowKeyDown{};  // pressed as a window key
+    std::function<void(int, bool)>* onDisplayChanged = nullptr;
+
+    // What each physical key does (by scancode, so any keyboard layout plays the same).
+    std::array<Key, SDL_NUM_SCANCODES> keys;
+    Key KeyOf(SDL_Scancode sc) const {
+        return sc >= 0 && sc < SDL_NUM_SCANCODES ? keys[sc] : Key::Count;
+    }
 
     std::optional<Event> Translate(const SDL_Event& e);
     void Present(const Form& form, const MessageBoxView* box);
+    Viewport CurrentViewport() const;
+    double PixelsPerPoint() const;
+    std::pair<int, int> UsableArea() const;
+    int LargestScale() const;
+    void SetWindowScale(int scale);
+    void SetFullscreen(bool on);
+    bool WindowKey(const SDL_KeyboardEvent& k);
+    void Show();  // the last composed frame, scaled, with its bars
+    void Changed() const;
 };
 
 SdlPlatform::SdlPlatform(const std::string& caption, int width, int height)
@@ -46,29 +193,40 @@ SdlPlatform::SdlPlatform(const std::string& caption, int width, int height)
         throw Error("Cannot open the game window: no display (is DISPLAY or WAYLAND_DISPLAY set?)");
     }
     SDL_Window*& window_ = impl_->window;
-    SDL_Renderer*& sdlRenderer_ = impl_->renderer;
+    impl_->sceneW = width;
+    impl_->sceneH = height;
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               width, height, SDL_WINDOW_HIDDEN);
+                               width, height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     if (!window_) {
         std::string e = SDL_GetError();
         SDL_Quit();
         throw Error("Cannot open the game window: " + e);
     }
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdlRenderer_) {
+    // Frames go to the window's own surface (on X11 shared memory the server reads), which is
+    // what SDL's software renderer draws into too; our scaler fills it in one pass.
+    if (!SDL_GetWindowSurface(window_)) {
         std::string e = SDL_GetError();
         SDL_DestroyWindow(window_);
         SDL_Quit();
         throw Error("Cannot open the game window: " + e);
     }
+    impl_->onDisplayChanged = &onDisplayChanged;
+    // The window opens at the largest scale that fits. It may be made smaller than 1x (down to
+    // half), as fullscreen on a desktop smaller than the scene must: the scene then shrinks.
+    const double k = impl_->PixelsPerPoint();
+    SDL_SetWindowMinimumSize(window_, static_cast<int>(std::ceil(width / k / 2)),
+                             static_cast<int>(std::ceil(height / k / 2)));
+    impl_->SetWindowScale(impl_->LargestScale());
     audio_ = OpenMixerAudio();
+    SetKeyBindings(KeyBindings());
+    impl_->pads.Start();
 }
 
 SdlPlatform::~SdlPlatform() {
+    impl_->pads.CloseAll();
     impl_->composer.reset();
     audio_.reset();
-    if (impl_->texture) SDL_DestroyTexture(impl_->texture);
-    if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     SDL_Quit();
 }
@@ -80,6 +238,186 @@ void SdlPlatform::SetFonts(FontLibrary* fonts) {
 
 void SdlPlatform::ShowWindow() {
     SDL_ShowWindow(impl_->window);
+    impl_->shown = true;
+    if (impl_->startFullscreen) impl_->SetFullscreen(true);
+}
+
+void SdlPlatform::ApplyDisplaySettings(const Settings& settings) {
+    Impl& m = *impl_;
+    m.chosenScale = settings.windowScale;
+    const auto [w, h] = m.UsableArea();
+    m.SetWindowScale(StartingWindowScale(settings.windowScale, m.sceneW, m.sceneH, w, h));
+    m.startFullscreen = settings.fullscreen;
+    if (m.shown) m.SetFullscreen(settings.fullscreen);
+}
+
+int SdlPlatform::WindowScale() const {
+    return impl_->windowedScale;
+}
+
+bool SdlPlatform::Fullscreen() const {
+    return impl_->fullscreen;
+}
+
+// Output pixels per window coordinate: 1, or more on a HiDPI desktop.
+double SdlPlatform::Impl::PixelsPerPoint() const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const SDL_Surface* out = SDL_GetWindowSurface(window);
+    if (!out || ww <= 0 || out->w <= 0) return 1.0;
+    return static_cast<double>(out->w) / ww;
+}
+
+// The usable area of the desktop the window is on (without panels), in output pixels.
+std::pair<int, int> SdlPlatform::Impl::UsableArea() const {
+    SDL_Rect usable{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return {sceneW, sceneH};
+    const double k = PixelsPerPoint();
+    return {static_cast<int>(usable.w * k), static_cast<int>(usable.h * k)};
+}
+
+// The largest whole-number window scale for the desktop the window is on.
+int SdlPlatform::Impl::LargestScale() const {
+    const auto [w, h] = UsableArea();
+    return LargestWindowScale(sceneW, sceneH, w, h);
+}
+
+void SdlPlatform::Impl::SetWindowScale(int scale) {
+    windowedScale = std::max(1, scale);
+    const double k = PixelsPerPoint();
+    const int w = static_cast<int>(std::ceil(sceneW * windowedScale / k));
+    const int h = static_cast<int>(std::ceil(sceneH * windowedScale / k));
+    int oldX = 0, oldY = 0, oldW = 0, oldH = 0;
+    SDL_GetWindowPosition(window, &oldX, &oldY);
+    SDL_GetWindowSize(window, &oldW, &oldH);
+    SDL_SetWindowSize(window, w, h);
+    barsPaintedOn = nullptr;
+    // Where it grows or shrinks: a window not yet shown opens in the middle of the desktop; a
+    // shown one keeps its centre, moved as little as it takes to stay on the desktop.
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    SDL_Rect u{};
+    if (!shown || SDL_GetDisplayUsableBounds(display, &u) != 0) {
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        return;
+    }
+    const int x = std::clamp(oldX + (oldW - w) / 2, u.x, std::max(u.x, u.x + u.w - w));
+    const int y = std::clamp(oldY + (oldH - h) / 2, u.y, std::max(u.y, u.y + u.h - h));
+    SDL_SetWindowPosition(window, x, y);
+}
+
+void SdlPlatform::Impl::SetFullscreen(bool on) {
+    if (on == fullscreen) return;
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    fullscreen = on;
+    barsPaintedOn = nullptr;
+}
+
+void SdlPlatform::Impl::Changed() const {
+    if (onDisplayChanged && *onDisplayChanged) (*onDisplayChanged)(chosenScale, fullscreen);
+}
+
+// F11 and Alt+Enter switch fullscreen; Ctrl + = and Ctrl + - (or the keypad's + and -) step
+// the window's scale. Returns whether the key was one of these: it is then the window's, and
+// so is its release and any repeat while it is held.
+bool SdlPlatform::Impl::WindowKey(const SDL_KeyboardEvent& k) {
+    const SDL_Scancode sc = k.keysym.scancode;
+    if (sc < 0 || sc >= SDL_NUM_SCANCODES) return false;
+    if (k.type == SDL_KEYUP || k.repeat) {
+        const bool ours = windowKeyDown[sc];
+        if (k.type == SDL_KEYUP) windowKeyDown[sc] = false;
+        return ours;
+    }
+    const bool ctrl = (k.keysym.mod & KMOD_CTRL) != 0, alt = (k.keysym.mod & KMOD_ALT) != 0;
+    int step = 0;
+    bool toggle = false;
+    if (sc == SDL_SCANCODE_F11 ||
+        (alt && !ctrl && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))) {
+        toggle = true;
+    } else if (ctrl && !alt && (sc == SDL_SCANCODE_EQUALS || sc == SDL_SCANCODE_KP_PLUS)) {
+        step = 1;
+    } else if (ctrl && !alt && (sc == SDL_SCANCODE_MINUS || sc == SDL_SCANCODE_KP_MINUS)) {
+        step = -1;
+    } else {
+        return false;
+    }
+    windowKeyDown[sc] = true;
+    if (toggle) {
+        const bool was = fullscreen;
+        SetFullscreen(!fullscreen);
+        if (fullscreen != was) Changed();
+    } else if (!fullscreen) {
+        // From the scale shown now (the player may have dragged the window's edge), to the
+        // next whole one: the window snaps to it.
+        const Viewport v = CurrentViewport();
+        const int now = std::max(1, static_cast<int>(v.scale));
+        const int next = std::clamp(now + step, 1, std::max(1, LargestScale()));
+        const bool exact = v.Covers() && v.scale == next;
+        if (!exact) {
+            SetWindowScale(next);
+            chosenScale = next;
+            Changed();
+        }
+    }
+    return true;
+}
+
+Viewport SdlPlatform::Impl::CurrentViewport() const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const SDL_Surface* out = SDL_GetWindowSurface(window);
+    return FitViewport(sceneW, sceneH, out ? out->w : ww, out ? out->h : wh, ww, wh);
+}
+
+void SdlPlatform::Impl::Show() {
+    if (!composer || !framed) return;
+    SDL_Surface* out = SDL_GetWindowSurface(window);  // made anew after a change of size
+    if (!out) return;
+    const Viewport v = CurrentViewport();
+    if (v.w <= 0 || v.h <= 0) return;
+    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return;
+    // The bars, once per surface: it keeps them from frame to frame.
+    const bool bars = !v.Covers() && barsPaintedOn != out;
+    if (bars) {
+        const SDL_Rect r[4] = {{0, 0, v.outW, v.y},
+                               {0, v.y + v.h, v.outW, v.outH - v.y - v.h},
+                               {0, v.y, v.x, v.h},
+                               {v.x + v.w, v.y, v.outW - v.x - v.w, v.h}};
+        SDL_FillRects(out, r, 4, SDL_MapRGB(out->format, 0, 0, 0));
+    }
+    barsPaintedOn = out;
+    const std::vector<std::uint32_t>& frame = composer->Frame();
+    const int whole = static_cast<int>(v.scale);
+    const Uint32 fmt = out->format->format;
+    SDL_Rect dst{v.x, v.y, v.w, v.h};
+    if (whole != v.scale || (fmt != SDL_PIXELFORMAT_RGB888 && fmt != SDL_PIXELFORMAT_ARGB8888)) {
+        // Another pixel layout, or a scale below 1: SDL converts, nearest neighbour.
+        if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+        presentedOn = nullptr;
+        SDL_Surface* src =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame.data()), sceneW,
+                                               sceneH, 32, sceneW * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!src) return;
+        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+        SDL_BlitScaled(src, nullptr, out, &dst);
+        SDL_FreeSurface(src);
+        SDL_UpdateWindowSurface(window);
+        return;
+    }
+    // Our pixels are premultiplied ARGB and the frame is opaque, so an XRGB surface reads them
+    // as they are: scaled by a whole number in one pass, nearest neighbour.
+    if (presentedOn != out || bars) presenter.Reset();
+    presentedOn = out;
+    changed.clear();
+    for (const PixelRect& r :
+         presenter.Put(frame.data(), v, static_cast<std::uint32_t*>(out->pixels), out->pitch / 4))
+        changed.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    if (bars)
+        SDL_UpdateWindowSurface(window);
+    else if (!changed.empty())
+        SDL_UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
 }
 
 void SdlPlatform::SetIcon(const Bitmap& picture) {
@@ -105,25 +443,13 @@ void SdlPlatform::SetIcon(const Bitmap& picture) {
     SDL_FreeSurface(s);
 }
 
-namespace {
-Key KeyOf(SDL_Scancode sc) {
-    switch (sc) {
-        case SDL_SCANCODE_A:
-            return Key::A;
-        case SDL_SCANCODE_D:
-            return Key::D;
-        case SDL_SCANCODE_SPACE:
-            return Key::Space;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER:
-            return Key::Return;
-        case SDL_SCANCODE_ESCAPE:
-            return Key::Escape;
-        default:
-            return Key::Count;
+void SdlPlatform::SetKeyBindings(const KeyBindings& bindings) {
+    impl_->keys.fill(Key::Count);
+    for (const auto& [name, key] : bindings.Pairs()) {
+        const SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
+        if (sc != SDL_SCANCODE_UNKNOWN && impl_->keys[sc] == Key::Count) impl_->keys[sc] = key;
     }
 }
-}  // namespace
 
 std::optional<Event> SdlPlatform::Impl::Translate(const SDL_Event& e) {
     Event ev;
@@ -133,29 +459,58 @@ std::optional<Event> SdlPlatform::Impl::Translate(const SDL_Event& e) {
             return ev;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (WindowKey(e.key)) return std::nullopt;  // the window's, not the game's
             if (e.key.repeat) return std::nullopt;
             ev.key = KeyOf(e.key.keysym.scancode);
             if (ev.key == Key::Count) return std::nullopt;
             ev.type = e.type == SDL_KEYDOWN ? Event::KeyDown : Event::KeyUp;
             return ev;
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
             ev.type = Event::PointerMove;
-            ev.x = static_cast<float>(e.motion.x);
-            ev.y = static_cast<float>(e.motion.y);
+            const Viewport::Point p = CurrentViewport().ToScene(static_cast<float>(e.motion.x),
+                                                                static_cast<float>(e.motion.y));
+            ev.x = p.x;
+            ev.y = p.y;
             return ev;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT) return std::nullopt;
             ev.type = e.type == SDL_MOUSEBUTTONDOWN ? Event::PointerDown : Event::PointerUp;
-            ev.x = static_cast<float>(e.button.x);
-            ev.y = static_cast<float>(e.button.y);
+            {
+                const Viewport::Point p = CurrentViewport().ToScene(static_cast<float>(e.button.x),
+                                                                    static_cast<float>(e.button.y));
+                ev.x = p.x;
+                ev.y = p.y;
+            }
             return ev;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED && renderer) {
-                // The last frame is still in the window surface: show it again.
-                SDL_RenderPresent(renderer);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                ev.type = Event::FocusLost;
+                return ev;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                ev.type = Event::FocusGained;
+                return ev;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                barsPaintedOn = nullptr;  // all of it to the display again
+                presentedOn = nullptr;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // The last frame is still in the composer: show it again, at the new size.
+                Show();
             }
             return std::nullopt;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            return pads.Translate(e);
         default:
             return std::nullopt;
     }
@@ -197,28 +552,14 @@ void SdlPlatform::Present(const Form& form, const MessageBoxView* box) {
 
 void SdlPlatform::Impl::Present(const Form& form, const MessageBoxView* box) {
     if (!composer) return;
-    const int w = static_cast<int>(form.Width()), h = static_cast<int>(form.Height());
-    if (!texture || w != textureW || h != textureH) {
-        if (texture) SDL_DestroyTexture(texture);
-        textureW = w;
-        textureH = h;
-        // The window's own pixel layout, when it is 32-bit RGB: the copy to it is then a plain
-        // memory copy. Our pixels are premultiplied ARGB and the frame is opaque, so an XRGB
-        // target reads them as they are.
-        Uint32 fmt = SDL_PIXELFORMAT_ARGB8888;
-        const Uint32 wf = SDL_GetWindowPixelFormat(window);
-        if (wf == SDL_PIXELFORMAT_RGB888 || wf == SDL_PIXELFORMAT_ARGB8888) fmt = wf;
-        texture = SDL_CreateTexture(renderer, fmt, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-    // Composed straight into the texture: no extra copy of the frame.
-    composer->ComposeInto(form, box, Canvas{static_cast<std::uint32_t*>(pixels), w, h, pitch / 4});
-    SDL_UnlockTexture(texture);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    // Composed at the scene's own size, whatever the window's; kept, so that an exposed or
+    // resized window is shown again without composing.
+    composer->Compose(form, box);
+    sceneW = static_cast<int>(form.Width());
+    sceneH = static_cast<int>(form.Height());
+    framed = true;
+    // Scaled once, here, to where the viewport puts it.
+    Show();
 }
 
 void ReportFatalError(const std::string& caption, const std::string& message) {

@@ -1,18 +1,29 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "toolkit/App.h"
 #include "toolkit/Picture.h"
 #include "toolkit/Render.h"
+#include "toolkit/Settings.h"
 
 namespace tk {
 
-// The real machine: an SDL window with the software renderer, SDL events, SDL_mixer sound.
+// The real machine: an SDL window, SDL events, SDL_mixer sound. The scene is composed at its
+// own size (width x height) by our renderer and put on the window's own surface scaled once,
+// nearest neighbour: in a window at a whole-number scale, or fullscreen on the desktop, centred at
+// the largest scale that fits with black bars around. Pointer events come in scene coordinates at
+// every scale. The window's own keys never reach the game: F11 and Alt+Enter switch
+// fullscreen; Ctrl + = and Ctrl + - (or the keypad's + and -) make the window a step larger or
+// smaller, from 1x to the largest that fits the desktop. Gamepads come through SDL's game
+// controller API, plugged in before the start or while running, with SDL's mappings, those of
+// SDL_GAMECONTROLLERCONFIG and the player's gamecontrollerdb.txt beside the settings file; their
+// D-pad, left stick, south button and Start come as the pad events of tk::Event.
 class SdlPlatform : public Platform {
   public:
-    // Opens SDL (software renderer chosen first) and a hidden window; raises tk::Error if there
-    // is no display.
+    // Opens SDL and a hidden, resizable window at the largest scale that fits the desktop;
+    // raises tk::Error if there is no display.
     SdlPlatform(const std::string& caption, int width, int height);
     ~SdlPlatform() override;
 
@@ -26,14 +37,30 @@ class SdlPlatform : public Platform {
     // The picture the window manager shows for the window; a large one is scaled down to a
     // size every window system takes.
     void SetIcon(const Bitmap& picture);
+    // What each physical key does from now on; key names SDL does not know are left out.
+    // Until called, the default bindings hold.
+    void SetKeyBindings(const KeyBindings& bindings);
     // An error before the game window was shown: on stderr, and in a small window of its own
     // drawn like the game's message box with the bundled font (so it needs nothing of the
     // desktop's). Returns once the player closes it (OK, Enter, Escape, the close box) or the
     // program is asked to end (SIGINT, SIGTERM).
     void ShowFatalError(const std::string& caption, const std::string& message);
 
+    // The window from the player's settings: a saved windowScale that fits the desktop (0, or
+    // one too large, gives the largest that fits), and fullscreen, which starts when the window
+    // is shown. Call before ShowWindow.
+    void ApplyDisplaySettings(const Settings& settings);
+    // Called after the player changed the window with its keys, with what to keep in the
+    // settings: the window scale chosen (0 while it is still the automatic one) and whether
+    // the window is fullscreen.
+    std::function<void(int windowScale, bool fullscreen)> onDisplayChanged;
+    // The whole-number scale the window shows the scene at (in a window; in fullscreen, the
+    // one it goes back to), and whether it is fullscreen.
+    int WindowScale() const;
+    bool Fullscreen() const;
+
   private:
-    struct Impl;  // the SDL window, its renderer and the streamed frame
+    struct Impl;  // the SDL window, its renderer, the streamed frame and how it is shown
     RealClock clock_;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<AudioBackend> audio_;

@@ -5,15 +5,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace tk {
 
 namespace {
 
+// Mixer channels for the effects: enough for a quick combo, a chime and a tick at once.
+constexpr int kEffectChannels = 16;
+
 class MixerAudio : public AudioBackend {
   public:
     ~MixerAudio() override {
         Stop();
+        FreeEffects();
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -44,9 +50,50 @@ class MixerAudio : public AudioBackend {
     }
     bool Playing() const override { return music_ && Mix_PlayingMusic(); }
 
+    int LoadEffect(const std::string& file) override {
+        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        if (!chunk) return -1;
+        chunks_.push_back(chunk);
+        voices_.emplace_back();
+        return static_cast<int>(chunks_.size()) - 1;
+    }
+    void PlayEffect(int id, float volume, int maxVoices) override {
+        if (id < 0 || id >= static_cast<int>(chunks_.size())) return;
+        std::vector<int>& mine = voices_[static_cast<std::size_t>(id)];
+        // Forget the channels that have finished or now play something else.
+        std::erase_if(mine, [&](int ch) {
+            return !Mix_Playing(ch) || Mix_GetChunk(ch) != chunks_[static_cast<std::size_t>(id)];
+        });
+        if (static_cast<int>(mine.size()) >= std::max(1, maxVoices)) {
+            Mix_HaltChannel(mine.front());
+            mine.erase(mine.begin());
+        }
+        const int ch = Mix_PlayChannel(-1, chunks_[static_cast<std::size_t>(id)], 0);
+        if (ch < 0) return;  // every channel busy: this one is skipped
+        Mix_Volume(ch, std::clamp(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)), 0,
+                                  MIX_MAX_VOLUME));
+        mine.push_back(ch);
+    }
+    void StopEffects() override {
+        Mix_HaltChannel(-1);
+        for (auto& v : voices_) v.clear();
+    }
+    void PauseMusic() override { Mix_PauseMusic(); }
+    void ResumeMusic() override { Mix_ResumeMusic(); }
+    void PauseEffects() override { Mix_Pause(-1); }
+    void ResumeEffects() override { Mix_Resume(-1); }
+    void FreeEffects() {
+        Mix_HaltChannel(-1);
+        for (Mix_Chunk* c : chunks_) Mix_FreeChunk(c);
+        chunks_.clear();
+        voices_.clear();
+    }
+
   private:
     Mix_Music* music_ = nullptr;
     int vol_ = MIX_MAX_VOLUME;
+    std::vector<Mix_Chunk*> chunks_;
+    std::vector<std::vector<int>> voices_;  // per effect: the channels it sounds on, oldest first
 };
 
 }  // namespace
@@ -58,7 +105,53 @@ std::unique_ptr<AudioBackend> OpenMixerAudio() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return std::make_unique<NullAudio>();
     }
+    Mix_AllocateChannels(kEffectChannels);
     return std::make_unique<MixerAudio>();
+}
+
+int NullAudio::LoadEffect(const std::string& file) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return -1;
+    char head[12] = {};
+    const std::size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    if (n != sizeof head || std::memcmp(head, "RIFF", 4) != 0 ||
+        std::memcmp(head + 8, "WAVE", 4) != 0)
+        return -1;
+    return effects_++;
+}
+
+bool SoundEffects::Load(const std::string& name, const std::string& file, int maxVoices) {
+    Effect e;
+    e.id = backend_ ? backend_->LoadEffect(file) : -1;
+    e.maxVoices = maxVoices;
+    effects_[name] = e;
+    return e.id >= 0;
+}
+
+void SoundEffects::Play(const std::string& name, float volume) {
+    auto it = effects_.find(name);
+    if (it == effects_.end() || it->second.id < 0) return;
+    backend_->PlayEffect(it->second.id, volume * master_, it->second.maxVoices);
+    started_.push_back(name);
+}
+
+void SoundEffects::StopAll() {
+    if (backend_) backend_->StopEffects();
+}
+
+void SoundEffects::PauseAll() {
+    if (backend_) backend_->PauseEffects();
+}
+
+void SoundEffects::ResumeAll() {
+    if (backend_) backend_->ResumeEffects();
+}
+
+std::vector<std::string> SoundEffects::TakeStarted() {
+    std::vector<std::string> out;
+    out.swap(started_);
+    return out;
 }
 
 void MediaPlayer::SetFileName(const std::string& f) {
@@ -75,7 +168,7 @@ void MediaPlayer::Play() {
     if (!backend_) return;
     if (loaded_ != file_) {
         loaded_ = file_;
-        backend_->SetVolume(volume_);
+        backend_->SetVolume(volume_ * master_);
         backend_->Start(file_);  // silent if the track is missing or broken
     } else if (!backend_->Playing()) {
         backend_->Rewind();
@@ -84,7 +177,22 @@ void MediaPlayer::Play() {
 
 void MediaPlayer::SetVolume(float v) {
     volume_ = v;
-    if (backend_) backend_->SetVolume(v);
+    if (backend_) backend_->SetVolume(v * master_);
+}
+
+void MediaPlayer::SetMasterVolume(float m) {
+    master_ = m;
+    if (backend_) backend_->SetVolume(volume_ * master_);
+}
+
+void MediaPlayer::Pause() {
+    paused_ = true;
+    if (backend_) backend_->PauseMusic();
+}
+
+void MediaPlayer::Resume() {
+    paused_ = false;
+    if (backend_) backend_->ResumeMusic();
 }
 
 void MediaPlayer::SetCurrentPosition(double) {

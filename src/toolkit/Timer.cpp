@@ -27,7 +27,9 @@ Timer::~Timer() {
 }
 
 void Timer::Restart() {
-    startUs_ = sched_.clock_.NowUs();
+    // While paused the countdown starts from the pause's beginning: the resume then moves it
+    // to the resume.
+    startUs_ = sched_.StandsStill(*this) ? sched_.pausedAtUs_ : sched_.clock_.NowUs();
     k_ = 1;
 }
 
@@ -56,7 +58,7 @@ std::int64_t Timer::NextDeadlineUs() const {
 std::int64_t TimerScheduler::NextDeadlineUs() const {
     std::int64_t best = std::numeric_limits<std::int64_t>::max();
     for (const Timer* t : timers_) {
-        if (!t->running_) best = std::min(best, t->NextDeadlineUs());
+        if (!t->running_ && !StandsStill(*t)) best = std::min(best, t->NextDeadlineUs());
     }
     return best;
 }
@@ -65,7 +67,7 @@ void TimerScheduler::FireDue(const std::function<void(Timer&)>& invoke) {
     const std::int64_t now = clock_.NowUs();
     std::vector<Timer*> due;
     for (Timer* t : timers_) {
-        if (!t->running_ && t->NextDeadlineUs() <= now) due.push_back(t);
+        if (!t->running_ && !StandsStill(*t) && t->NextDeadlineUs() <= now) due.push_back(t);
     }
     std::sort(due.begin(), due.end(), [](const Timer* a, const Timer* b) {
         std::int64_t da = a->NextDeadlineUs(), db = b->NextDeadlineUs();
@@ -74,7 +76,7 @@ void TimerScheduler::FireDue(const std::function<void(Timer&)>& invoke) {
     for (Timer* t : due) {
         // An earlier handler may have stopped or restarted it, or a nested loop fired it.
         if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
-        if (t->running_ || t->NextDeadlineUs() > clock_.NowUs()) continue;
+        if (t->running_ || StandsStill(*t) || t->NextDeadlineUs() > clock_.NowUs()) continue;
         // Fire once; skip every deadline already passed.
         std::int64_t p = t->PeriodUs();
         std::int64_t nowT = clock_.NowUs();
@@ -86,6 +88,21 @@ void TimerScheduler::FireDue(const std::function<void(Timer&)>& invoke) {
         // outlives every loop pass, so the pointer is still good here.
         t->running_ = false;
     }
+}
+
+void TimerScheduler::Pause() {
+    if (paused_) return;
+    paused_ = true;
+    pausedAtUs_ = clock_.NowUs();
+}
+
+void TimerScheduler::Resume() {
+    if (!paused_) return;
+    const std::int64_t length = clock_.NowUs() - pausedAtUs_;
+    for (Timer* t : timers_) {
+        if (!t->runsWhilePaused_) t->startUs_ += length;
+    }
+    paused_ = false;
 }
 
 }  // namespace tk

@@ -37,6 +37,10 @@ class Timer {
     std::int64_t NextDeadlineUs() const;  // max() when disabled
     std::uint64_t FireCount() const { return fired_; }
     const std::string& Name() const { return name_; }
+    // A timer that keeps going while the scheduler is paused (what the player sees of the
+    // pause itself); every other one stands still.
+    bool RunsWhilePaused() const { return runsWhilePaused_; }
+    void SetRunsWhilePaused(bool r) { runsWhilePaused_ = r; }
 
     std::function<void()> OnTimer;
 
@@ -52,6 +56,7 @@ class Timer {
     std::uint64_t fired_ = 0;
     bool running_ = false;  // its handler is on the stack (a modal box inside it)
     int order_ = 0;         // creation order: the tie-break for equal deadlines
+    bool runsWhilePaused_ = false;
 };
 
 class TimerScheduler {
@@ -65,9 +70,21 @@ class TimerScheduler {
     void FireDue(const std::function<void(Timer&)>& invoke);
     const std::vector<Timer*>& Timers() const { return timers_; }
 
+    // Pausing stops every timer where it stands; resuming moves each one's start (and so every
+    // deadline of its grid, start + k * period) on by the length of the pause, so what was due
+    // in 3 ms is due 3 ms after the resume and nothing fires in a burst. A timer (re)started
+    // while paused starts counting at the resume. Only timers that run while paused fire in
+    // between. Pausing twice or resuming a running scheduler changes nothing.
+    void Pause();
+    void Resume();
+    bool Paused() const { return paused_; }
+
   private:
     friend class Timer;
+    bool StandsStill(const Timer& t) const { return paused_ && !t.runsWhilePaused_; }
     const Clock& clock_;
+    bool paused_ = false;
+    std::int64_t pausedAtUs_ = 0;
     std::vector<Timer*> timers_;
     int nextOrder_ = 0;
 };

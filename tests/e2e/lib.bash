@@ -14,11 +14,15 @@ WORK=$(mktemp -d)
 GAME="$WORK/game"
 cp -a "$GAME_SRC" "$GAME"
 rm -f "$GAME/Records.dat"
+# The player's own settings and scores stay out of the tests, and the tests out of them.
+export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data"
 XVFB_PID=
 GAME_PID=
+WM_PID=
 
 cleanup() {
   [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$WORK"
@@ -37,12 +41,21 @@ wait_for() {
   done
 }
 
-start_x() {
+start_x() {  # [WIDTHxHEIGHT], 1024x768 unless given
   local fd_file="$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>"$WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$fd_file" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   wait_for 20 test -s "$fd_file" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$fd_file")"
+}
+
+# A window manager on the display, as on a desktop (fullscreen needs one); returns once it runs.
+start_wm() {
+  command -v openbox >/dev/null || fail "openbox is not installed"
+  openbox >"$WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  wait_for 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    fail "openbox did not start"
 }
 
 # Starts the game; sets WIN to its window once it is mapped.

@@ -59,6 +59,7 @@ TempGameFolder::TempGameFolder(const std::string& name) {
         WritePicture(f, 8, 8, colour);
         colour += 0x00051309u;
     }
+    for (const std::string& name : SoundEffectNames()) WriteSound("sfx/" + name + ".wav");
     fs::create_directories(path_ + "fonts");
     for (const auto& e : fs::directory_iterator(MUNCHFALL_FONT_DIR)) {
         if (e.path().extension() == ".woff")
@@ -87,6 +88,46 @@ void TempGameFolder::Write(const std::string& rel, const std::string& bytes) con
     fs::create_directories(fs::path(path_ + rel).parent_path());
     std::ofstream out(path_ + rel, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+const std::vector<std::string>& SoundEffectNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v;
+        for (int k = 1; k <= 8; ++k) v.push_back("bite" + std::to_string(k));
+        for (const char* n : {"bonus_slow", "bonus_time", "bonus_points", "bonus_speed",
+                              "bonus_magnet", "bonus_sponge", "boot", "stone", "land", "whoosh",
+                              "tick", "fanfare", "cadence", "click"})
+            v.push_back(n);
+        return v;
+    }();
+    return names;
+}
+
+void TempGameFolder::WriteSound(const std::string& rel) const {
+    fs::create_directories(fs::path(path_ + rel).parent_path());
+    // 10 ms of silence, 22050 Hz mono.
+    const std::uint32_t samples = 220, data = samples * 2;
+    std::string w = "RIFF";
+    auto u32 = [&w](std::uint32_t v) {
+        for (int b = 0; b < 4; ++b) w += static_cast<char>((v >> (8 * b)) & 0xFF);
+    };
+    auto u16 = [&w](std::uint16_t v) {
+        w += static_cast<char>(v & 0xFF);
+        w += static_cast<char>(v >> 8);
+    };
+    u32(36 + data);
+    w += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(44100);
+    u16(2);
+    u16(16);
+    w += "data";
+    u32(data);
+    w.append(data, '\0');
+    Write(rel, w);
 }
 
 void TempGameFolder::WritePicture(const std::string& rel, int w, int h, std::uint32_t argb) const {

@@ -18,6 +18,8 @@ constexpr std::int32_t Num(E e) {
 const std::vector<std::string>& ItemPictureFiles();
 // Every picture file the game folder must hold, relative, with '/' separators.
 const std::vector<std::string>& GameFolderPictures();
+// The sound effects the game loads, by name (sfx/<name>.wav).
+const std::vector<std::string>& SoundEffectNames();
 
 // A fresh game folder in /tmp with small plain pictures for every file the game loads, and the
 // bundled fonts. Removed with the object.
@@ -36,6 +38,8 @@ class TempGameFolder {
     void Write(const std::string& rel, const std::string& bytes) const;
     // Writes a w x h picture of one colour (ARGB).
     void WritePicture(const std::string& rel, int w, int h, std::uint32_t argb) const;
+    // Writes a short silent 16-bit WAV file.
+    void WriteSound(const std::string& rel) const;
 
   private:
     std::string root_;

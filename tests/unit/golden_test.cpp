@@ -45,8 +45,12 @@ TEST(Golden, TwoRecordedRoundsComputeWhatTheyAlwaysHave) {
         std::ifstream in(want);
         ASSERT_TRUE(in) << "no recording " << want;
         const nlohmann::json then = nlohmann::json::parse(in);
+        // Every recorded field must be as it was; fields the dump learnt later are not judged.
+        nlohmann::json same;
+        for (const auto& [key, value] : then.items())
+            if (now.contains(key)) same[key] = now[key];
         // A difference is listed field by field, as a JSON patch from the recording.
-        EXPECT_EQ(now, then) << nlohmann::json::diff(then, now).dump(1);
+        EXPECT_EQ(same, then) << nlohmann::json::diff(then, same).dump(1);
     }
 }
 

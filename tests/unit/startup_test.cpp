@@ -62,7 +62,7 @@ TEST(Startup, FormHoldsTheScene) {
               (std::vector<const tk::Control*>{
                   f.backdrop, f.exitButton, f.newGameButton, f.orc.group, f.itemLayer, f.tagLayer,
                   f.hud, f.arrowToMeadow, f.recordsButton, f.gauges.pointsToTime, f.gauges.slowTime,
-                  f.gauges.magnet, f.gauges.doubleSpeed, f.gauges.sponge}));
+                  f.gauges.magnet, f.gauges.doubleSpeed, f.gauges.sponge, f.overlay}));
     std::vector<std::string> orc;
     for (const tk::Control* c : f.orc.group->Children()) orc.push_back(c->name);
     EXPECT_EQ(orc, (std::vector<std::string>{"leftHand", "chest", "rightHand", "head", "feet"}));

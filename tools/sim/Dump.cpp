@@ -121,7 +121,7 @@ json Position(const tk::Control* c) {
 
 }  // namespace
 
-json DumpGame(const Game& g) {
+json DumpGame(Game& g) {
     const GameWindow& w = g.window;
     json j;
     DumpVariables(g, j);
@@ -216,5 +216,27 @@ json DumpGame(const Game& g) {
             {"fired", t->FireCount()}, {"enabled", t->Enabled()}, {"interval", t->Interval()}};
     }
     j["timers"] = timers;
+    j["Effects"] = w.effects->TakeStarted();
+    // The player's own controls: the pause and the sound. None of them is a game variable.
+    j["Paused"] = g.app.Paused();
+    j["PauseOverlay"] = w.pauseOverlay->Visible();
+    j["PlayerVolume"] = {{"Percent", g.settings.volume},
+                         {"Mute", g.settings.mute},
+                         {"Master", w.music->MasterVolume()},
+                         {"MusicPaused", w.music->Paused()}};
+    j["VolumeLabel"] = w.volumeLabel->Visible() ? json(w.volumeLabel->Text()) : json(nullptr);
+    // The gamepads: what they hold together, and the menu's highlight (by the control's name
+    // above; null for none).
+    json held = json::array();
+    for (int b = 0; b < static_cast<int>(tk::PadButton::Count); ++b) {
+        if (g.app.Pads().Held(static_cast<tk::PadButton>(b)))
+            held.push_back(tk::PadButtonName(static_cast<tk::PadButton>(b)));
+    }
+    j["PadHeld"] = held;
+    json highlight = nullptr;
+    for (const auto& [name, c] : NamedControls(w)) {
+        if (c == g.padMenu.highlighted) highlight = name;
+    }
+    j["PadHighlight"] = highlight;
     return j;
 }

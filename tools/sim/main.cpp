@@ -1,10 +1,14 @@
 // munchfall-sim: runs the real game headless on a virtual clock, driven by a script.
 //
-//   munchfall-sim --folder DIR [--script FILE] [--until MS] [--shot MS:FILE.png]...
-//                 [--dump MS:FILE.json]...
+//   munchfall-sim --folder DIR [--script FILE] [--settings FILE] [--until MS]
+//                 [--shot MS:FILE.png]... [--dump MS:FILE.json]...
 //
 // Time 0 is the moment start-up has returned. Script lines: "MS key down NAME", "MS key up NAME"
-// (A, D, Space, Return, Escape), "MS move X Y", "MS click X Y", and "#" comments.
+// (NAME a physical key by its SDL name, as in the settings file: A, D, Space, Left, Right, Up,
+// P, Pause, M, "-" or Minus, "=" or Equals, Return, Escape, ...; it does what the bindings in
+// force make it do), "MS move X Y", "MS click X Y", "MS focus lost", "MS focus gained", a
+// gamepad's "MS pad down NAME", "MS pad up NAME" (Left, Right, Up, Down, South, Start), "MS pad
+// stick X Y" (the left stick, each -1 .. 1, y down) and "MS pad unplugged", and "#" comments. The player's own settings are never read: only a --settings FILE is.
 // Exit status: 0 when every shot and dump was written; 2 for bad options; 1 for a bad script, a
 // failed start-up, a file that could not be written, or a game that ended before a shot or dump.
 #include <charconv>
@@ -23,7 +27,9 @@
 #include "game/Game.h"
 #include "game/Startup.h"
 #include "toolkit/Error.h"
+#include "toolkit/Gamepad.h"
 #include "toolkit/Keyboard.h"
+#include "toolkit/Settings.h"
 #include "toolkit/Text.h"
 #include "toolkit/VirtualPlatform.h"
 
@@ -42,8 +48,8 @@ const std::string kTimeRule = "a time is a plain number of ms from 0 to 10000000
 
 [[noreturn]] void Usage(const std::string& why) {
     std::cerr << "munchfall-sim: " << why << "\n"
-              << "usage: munchfall-sim --folder DIR [--script FILE] [--until MS] "
-                 "[--shot MS:FILE.png]... [--dump MS:FILE.json]...\n";
+              << "usage: munchfall-sim --folder DIR [--script FILE] [--settings FILE] "
+                 "[--until MS] [--shot MS:FILE.png]... [--dump MS:FILE.json]...\n";
     std::exit(2);
 }
 
@@ -71,7 +77,14 @@ Probe ParseProbe(const std::string& arg, const char* opt) {
     return Probe{ParseMsOption(arg.substr(0, colon), opt), arg.substr(colon + 1)};
 }
 
-void LoadScript(const std::string& path, tk::VirtualPlatform& vp) {
+// A script's key name as the settings file spells it: two keys have word names too.
+std::string SettingsKeyName(const std::string& name) {
+    if (name == "Minus") return "-";
+    if (name == "Equals") return "=";
+    return name;
+}
+
+void LoadScript(const std::string& path, tk::VirtualPlatform& vp, const tk::KeyBindings& keys) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         throw tk::Error("script \"" + path + "\" is a folder, not a file");
@@ -97,8 +110,8 @@ void LoadScript(const std::string& path, tk::VirtualPlatform& vp) {
         if (verb == "key") {
             std::string dir, name;
             if (!(ls >> dir >> name)) bad("expected 'key down|up NAME'");
-            ev.key = tk::KeyFromName(name);
-            if (ev.key == tk::Key::Count) bad("unknown key '" + name + "'");
+            ev.key = keys.Of(SettingsKeyName(name));
+            if (ev.key == tk::Key::Count) bad("key '" + name + "' is bound to nothing");
             if (dir == "down")
                 ev.type = tk::Event::KeyDown;
             else if (dir == "up")
@@ -119,6 +132,37 @@ void LoadScript(const std::string& path, tk::VirtualPlatform& vp) {
                 ev.type = tk::Event::PointerUp;
                 vp.Post(us, ev);
             }
+        } else if (verb == "pad") {
+            // One pad, as the machine would report it; the application works out the rest.
+            std::string what;
+            if (!(ls >> what)) bad("expected 'pad down|up NAME', 'pad stick X Y' or 'pad unplugged'");
+            if (what == "down" || what == "up") {
+                std::string name;
+                if (!(ls >> name)) bad("expected 'pad " + what + " NAME'");
+                ev.button = tk::PadButtonFromName(name);
+                if (ev.button == tk::PadButton::Count)
+                    bad("pad button '" + name + "' is none of Left, Right, Up, Down, South, Start");
+                ev.type = what == "down" ? tk::Event::PadButtonDown : tk::Event::PadButtonUp;
+            } else if (what == "stick") {
+                float x, y;
+                if (!(ls >> x >> y) || !(std::fabs(x) <= 1) || !(std::fabs(y) <= 1))
+                    bad("expected 'pad stick X Y', each from -1 to 1");
+                ev.type = tk::Event::PadStick;
+                ev.x = x;
+                ev.y = y;
+            } else if (what == "unplugged") {
+                ev.type = tk::Event::PadRemoved;
+            } else {
+                bad("expected 'pad down', 'pad up', 'pad stick' or 'pad unplugged', got 'pad " +
+                    what + "'");
+            }
+            vp.Post(us, ev);
+        } else if (verb == "focus") {
+            std::string what;
+            if (!(ls >> what) || (what != "lost" && what != "gained"))
+                bad("expected 'focus lost' or 'focus gained'");
+            ev.type = what == "lost" ? tk::Event::FocusLost : tk::Event::FocusGained;
+            vp.Post(us, ev);
         } else {
             bad("unknown action '" + verb + "'");
         }
@@ -140,7 +184,7 @@ std::string NotTaken(const std::vector<Probe>& shots, const std::vector<Probe>& 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string folder, script;
+    std::string folder, script, settingsFile;
     std::int64_t untilUs = -1;
     std::vector<Probe> shots, dumps;
     for (int i = 1; i < argc; ++i) {
@@ -153,6 +197,8 @@ int main(int argc, char** argv) {
             folder = next();
         else if (a == "--script")
             script = next();
+        else if (a == "--settings")
+            settingsFile = next();
         else if (a == "--until")
             untilUs = ParseMsOption(next(), "--until");
         else if (a == "--shot")
@@ -175,12 +221,21 @@ int main(int argc, char** argv) {
     }
 
     try {
+        // The defaults, not the player's: a run gives the same result on every machine.
+        tk::Settings settings = tk::DefaultSettings();
+        if (!settingsFile.empty()) {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(settingsFile, ec))
+                throw tk::Error("Cannot read settings \"" + settingsFile + "\"");
+            settings = tk::LoadSettings(settingsFile, std::cerr);
+        }
         tk::VirtualPlatform platform;
         tk::FontLibrary fonts(folder);
         tk::Application app(platform);
         app.SetFonts(&fonts);
         Game game(app);
         game.folder = folder;
+        game.settings = settings;
         try {
             StartUp(game);
         } catch (const std::exception& e) {
@@ -188,7 +243,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         // Start-up took no virtual time: time 0 is now.
-        if (!script.empty()) LoadScript(script, platform);
+        if (!script.empty()) LoadScript(script, platform, tk::KeyBindings(settings.keys));
         std::int64_t end = untilUs;
         for (const Probe& p : shots) end = std::max(end, p.us);
         for (const Probe& p : dumps) end = std::max(end, p.us);

@@ -1,0 +1,94 @@
+#include "game/PadMenu.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "game/Game.h"
+
+namespace {
+
+// What the highlight may be on, top to bottom: the menu's buttons and the arrow shown.
+std::vector<tk::Control*> Choices(const GameWindow& w) {
+    std::vector<tk::Control*> shown;
+    for (tk::Control* c : {static_cast<tk::Control*>(w.newGameButton),
+                           static_cast<tk::Control*>(w.recordsButton),
+                           static_cast<tk::Control*>(w.exitButton),
+                           static_cast<tk::Control*>(w.arrowToAutumn),
+                           static_cast<tk::Control*>(w.arrowToMeadow)}) {
+        if (c->Shown() && c->Enabled()) shown.push_back(c);
+    }
+    return shown;
+}
+
+bool InMenu(const Game& g) {
+    return !g.round.Running() && !g.app.OpenMessage() && !g.app.Paused();
+}
+
+void Highlight(Game& g, tk::Control* c) {
+    tk::Control* old = g.padMenu.highlighted;
+    if (c == old) return;
+    // The first highlight takes over from the pointer: what it hovers goes cold.
+    if (!old) g.app.ForgetHover();
+    g.padMenu.highlighted = c;
+    if (old && old->OnMouseLeave) old->OnMouseLeave();
+    if (c && c->OnMouseEnter) c->OnMouseEnter();
+}
+
+// Down (+1) or Up (-1) through the choices.
+void Step(Game& g, int step) {
+    const std::vector<tk::Control*> choices = Choices(g.window);
+    if (choices.empty()) {
+        ClearPadHighlight(g);
+        return;
+    }
+    const auto n = static_cast<int>(choices.size());
+    const auto at = std::find(choices.begin(), choices.end(), g.padMenu.highlighted);
+    int i = at == choices.end() ? (step > 0 ? 0 : n - 1)
+                                : (static_cast<int>(at - choices.begin()) + step + n) % n;
+    Highlight(g, choices[static_cast<std::size_t>(i)]);
+}
+
+void Press(Game& g) {
+    tk::Control* c = g.padMenu.highlighted;
+    if (c->OnClick) c->OnClick();
+    // What the click hid (an arrow starting a transition) is highlighted no more.
+    if (g.padMenu.highlighted == c && !c->Shown()) ClearPadHighlight(g);
+}
+
+}  // namespace
+
+bool OnPadMenuInput(Game& g, const tk::Event& ev) {
+    switch (ev.type) {
+        case tk::Event::PointerMove:
+        case tk::Event::PointerDown:
+        case tk::Event::PointerUp:
+            ClearPadHighlight(g);
+            return false;  // the pointer goes on to hover and click as ever
+        case tk::Event::PadDown:
+            if (!InMenu(g)) return false;
+            if (g.padMenu.highlighted) {
+                const std::vector<tk::Control*> choices = Choices(g.window);
+                if (std::find(choices.begin(), choices.end(), g.padMenu.highlighted) ==
+                    choices.end())
+                    ClearPadHighlight(g);  // hidden or disabled since
+            }
+            if (ev.button == tk::PadButton::Down || ev.button == tk::PadButton::Up) {
+                Step(g, ev.button == tk::PadButton::Down ? 1 : -1);
+                return true;
+            }
+            if (ev.button == tk::PadButton::South && g.padMenu.highlighted) {
+                Press(g);
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+void ClearPadHighlight(Game& g) {
+    tk::Control* c = g.padMenu.highlighted;
+    if (!c) return;
+    g.padMenu.highlighted = nullptr;
+    if (c->OnMouseLeave) c->OnMouseLeave();
+}

@@ -1,0 +1,121 @@
+#include "game/Pause.h"
+
+#include <algorithm>
+
+#include "common/Texts.h"
+#include "game/Game.h"
+#include "toolkit/Keyboard.h"
+
+namespace {
+
+constexpr int kVolumeStep = 10;  // percent
+
+bool CanPause(const Game& g) {
+    return g.round.Running() && !g.app.OpenMessage() && !g.app.Paused();
+}
+
+bool IsPauseKey(const Game& g, tk::Key key) {
+    if (key == tk::Key::Pause) return true;
+    // Escape is the message box's key too; it pauses while the settings bind it to the pause.
+    return key == tk::Key::Escape && tk::KeyBindings(g.settings.keys).Bound("Escape", "pause");
+}
+
+void ShowPauseOverlay(GameWindow& w, bool shown) {
+    w.pauseOverlay->SetVisible(shown);
+    w.pauseTitle->SetVisible(shown);
+    w.pauseHint->SetVisible(shown);
+}
+
+void SoundChanged(Game& g) {
+    ApplySoundSettings(g);
+    ShowVolumeLabel(g.window,
+                    g.settings.mute ? texts::kSoundOff : texts::Volume(g.settings.volume));
+    if (g.settingsChanged) g.settingsChanged(g.settings);
+}
+
+// A pause key or Start: pauses a running round, resumes a paused one. Returns whether it did
+// either.
+bool TogglePause(Game& g) {
+    if (RoundPaused(g)) {
+        ResumeRound(g);
+        return true;
+    }
+    if (CanPause(g)) {
+        PauseRound(g);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void PauseRound(Game& g) {
+    if (g.app.Paused()) return;
+    g.app.Pause();
+    g.window.music->Pause();
+    g.window.effects->PauseAll();
+    ShowPauseOverlay(g.window, true);
+}
+
+void ResumeRound(Game& g) {
+    if (!g.app.Paused()) return;
+    ShowPauseOverlay(g.window, false);
+    g.window.effects->ResumeAll();
+    g.window.music->Resume();
+    g.app.Resume();
+}
+
+bool RoundPaused(const Game& g) {
+    return g.app.Paused();
+}
+
+bool OnPlayerInput(Game& g, const tk::Event& ev) {
+    switch (ev.type) {
+        case tk::Event::FocusLost:
+            if (g.settings.pauseOnFocusLoss && CanPause(g)) PauseRound(g);
+            return false;
+        case tk::Event::PointerDown:
+            if (!RoundPaused(g)) return false;
+            ResumeRound(g);
+            return true;  // the click ends the pause and does nothing else
+        case tk::Event::PadDown:
+            return ev.button == tk::PadButton::Start && TogglePause(g);  // Start closes a box
+        case tk::Event::KeyDown:
+            if (IsPauseKey(g, ev.key)) return TogglePause(g);  // Escape still closes a box
+            if (ev.key == tk::Key::Mute) {
+                ToggleMute(g);
+                return true;
+            }
+            if (ev.key == tk::Key::VolumeDown || ev.key == tk::Key::VolumeUp) {
+                StepVolume(g, ev.key == tk::Key::VolumeUp ? 1 : -1);
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+void ApplySoundSettings(Game& g) {
+    const float master =
+        g.settings.mute ? 0.0f : static_cast<float>(std::clamp(g.settings.volume, 0, 100)) / 100;
+    g.window.music->SetMasterVolume(master);
+    g.window.effects->SetMasterVolume(master);
+}
+
+void StepVolume(Game& g, int steps) {
+    int v = std::clamp(g.settings.volume, 0, 100) / kVolumeStep * kVolumeStep;
+    g.settings.volume = std::clamp(v + steps * kVolumeStep, 0, 100);
+    g.settings.mute = false;
+    SoundChanged(g);
+}
+
+void ToggleMute(Game& g) {
+    g.settings.mute = !g.settings.mute;
+    SoundChanged(g);
+}
+
+void OnVolumeLabelTimer(Game& g) {
+    g.window.volumeLabel->SetVisible(false);
+    g.window.volumeLabelTimer->SetEnabled(false);
+}

@@ -1,0 +1,127 @@
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace tk {
+
+// How the scene, always composed at its own size, is shown in a window: scaled once at
+// presentation, centred, black bars around what it does not cover. Sizes in output pixels are
+// the drawable's (SDL_GetRendererOutputSize); window coordinates are what pointer events carry.
+// On a HiDPI desktop the two differ, so the scale is counted in output pixels to stay crisp.
+struct Viewport {
+    int sceneW = 0, sceneH = 0;      // the scene's own size
+    int outW = 0, outH = 0;          // the drawable, output pixels
+    int winW = 0, winH = 0;          // the same area in window coordinates
+    int x = 0, y = 0, w = 0, h = 0;  // where the scene lands, output pixels
+    double scale = 1;                // output pixels per scene pixel
+
+    // The scene fills the whole output: there are no bars to paint.
+    bool Covers() const { return x <= 0 && y <= 0 && x + w >= outW && y + h >= outH; }
+
+    struct Point {
+        float x, y;
+    };
+    // The scene point under a pointer at window coordinates (wx, wy): the scene pixel shown at
+    // the centre of the pointer's pixel, in whole scene pixels as at 1x. A pointer on the bars
+    // (or outside the window) is at (-1, -1), outside the scene, so it touches no control.
+    Point ToScene(float wx, float wy) const {
+        const double kx = winW > 0 ? static_cast<double>(outW) / winW : 1.0;
+        const double ky = winH > 0 ? static_cast<double>(outH) / winH : 1.0;
+        const double ox = (std::floor(wx) + 0.5) * kx, oy = (std::floor(wy) + 0.5) * ky;
+        if (ox < x || oy < y || ox >= x + w || oy >= y + h || scale <= 0) return {-1, -1};
+        const double sx = std::floor((ox - x) / scale), sy = std::floor((oy - y) / scale);
+        return {static_cast<float>(std::min(sx, sceneW - 1.0)),
+                static_cast<float>(std::min(sy, sceneH - 1.0))};
+    }
+};
+
+// The largest whole-number scale at which a scene fits an area; 0 if not even 1x does.
+inline int LargestWholeScale(int sceneW, int sceneH, int areaW, int areaH) {
+    if (sceneW <= 0 || sceneH <= 0 || areaW <= 0 || areaH <= 0) return 0;
+    return std::min(areaW / sceneW, areaH / sceneH);
+}
+
+// Fits the scene in an output: centred at the largest whole-number scale that fits, or, where
+// not even 1x fits, at the largest fractional scale that keeps its aspect.
+inline Viewport FitViewport(int sceneW, int sceneH, int outW, int outH, int winW, int winH) {
+    Viewport v;
+    v.sceneW = sceneW;
+    v.sceneH = sceneH;
+    v.outW = outW;
+    v.outH = outH;
+    v.winW = winW;
+    v.winH = winH;
+    if (sceneW <= 0 || sceneH <= 0 || outW <= 0 || outH <= 0) {
+        v.scale = 0;
+        return v;
+    }
+    if (const int whole = LargestWholeScale(sceneW, sceneH, outW, outH); whole >= 1) {
+        v.scale = whole;
+        v.w = sceneW * whole;
+        v.h = sceneH * whole;
+    } else {
+        v.scale = std::min(static_cast<double>(outW) / sceneW, static_cast<double>(outH) / sceneH);
+        v.w = std::clamp(static_cast<int>(std::lround(sceneW * v.scale)), 1, outW);
+        v.h = std::clamp(static_cast<int>(std::lround(sceneH * v.scale)), 1, outH);
+    }
+    v.x = (outW - v.w) / 2;
+    v.y = (outH - v.h) / 2;
+    return v;
+}
+
+// The share of the desktop's usable area a window may take at most: the rest is left for
+// window decorations and for seeing that there is a desktop around the game.
+constexpr double kWindowShareOfDesktop = 0.9;
+
+// The largest window scale for a desktop whose usable area is areaW x areaH output pixels: at
+// least 1, even on a desktop smaller than the scene.
+inline int LargestWindowScale(int sceneW, int sceneH, int areaW, int areaH) {
+    const int w = static_cast<int>(areaW * kWindowShareOfDesktop);
+    const int h = static_cast<int>(areaH * kWindowShareOfDesktop);
+    return std::max(1, LargestWholeScale(sceneW, sceneH, w, h));
+}
+
+// The scale a window opens at: the saved one when it fits, otherwise (and for 0, "automatic")
+// the largest that fits.
+inline int StartingWindowScale(int saved, int sceneW, int sceneH, int areaW, int areaH) {
+    const int largest = LargestWindowScale(sceneW, sceneH, areaW, areaH);
+    return saved >= 1 && saved <= largest ? saved : largest;
+}
+
+// Copies 32-bit pixels (w x h, rows `srcStride` pixels apart) to `dst` (rows `dstStride` pixels
+// apart) scaled by a whole number: each pixel becomes a scale x scale block. The presentation's
+// scaler: nearest neighbour by construction, one pass, the repeated rows copied whole.
+void UpscaleWhole(const std::uint32_t* src, int w, int h, int srcStride, std::uint32_t* dst,
+                  int dstStride, int scale);
+
+// A rectangle of the output, in output pixels.
+struct PixelRect {
+    int x, y, w, h;
+};
+
+// Puts frames of the scene on a window's surface through a viewport at a whole-number scale,
+// and remembers what it put there: of a new frame only the tiles that differ from the last one
+// are scaled and reported, so the display is sent only those. At 1x, where comparing costs as
+// much as copying, after Reset and when the viewport changes, the whole frame goes.
+class FramePresenter {
+  public:
+    // The surface was made anew (or painted over): the next frame goes whole.
+    void Reset() { valid_ = false; }
+    // `frame` is the scene (v.sceneW x v.sceneH, opaque 32-bit pixels), `out` the surface's top
+    // left pixel, `outStride` pixels from one of its rows to the next; v.scale must be whole.
+    // Returns the parts of the output that changed.
+    const std::vector<PixelRect>& Put(const std::uint32_t* frame, const Viewport& v,
+                                      std::uint32_t* out, int outStride);
+
+    static constexpr int kTileW = 64, kTileH = 8;  // scene pixels
+
+  private:
+    std::vector<std::uint32_t> onScreen_;  // the last frame put, at the scene's size
+    Viewport at_;
+    bool valid_ = false;
+    std::vector<PixelRect> changed_;
+};
+
+}  // namespace tk

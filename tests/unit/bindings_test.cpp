@@ -1,0 +1,327 @@
+// Key bindings: which physical key does what, by default and as the settings file rebinds it,
+// in the toolkit's table and through the real SDL platform's translation of scancodes.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TestGame.h"
+#include "toolkit/Keyboard.h"
+#include "toolkit/SdlPlatform.h"
+
+namespace {
+
+using Bindings = std::map<std::string, std::vector<std::string>>;
+
+struct Named {
+    const char* name;  // as the settings file and the runner's scripts spell it
+    tk::Key key;
+};
+
+// Every default binding, spelt in any case, and keys that are bound to nothing.
+TEST(KeyBindings, DefaultsWalkJumpPauseAndSoundWithTheBoxKeysFixed) {
+    const tk::KeyBindings keys;
+    const Named cases[] = {
+        {"A", tk::Key::A},           {"Left", tk::Key::A},
+        {"left", tk::Key::A},        {"D", tk::Key::D},
+        {"Right", tk::Key::D},       {"Space", tk::Key::Space},
+        {"Up", tk::Key::Space},      {"P", tk::Key::Pause},
+        {"Pause", tk::Key::Pause},   {"M", tk::Key::Mute},
+        {"-", tk::Key::VolumeDown},  {"Keypad -", tk::Key::VolumeDown},
+        {"=", tk::Key::VolumeUp},    {"Keypad +", tk::Key::VolumeUp},
+        {"Return", tk::Key::Return}, {"Keypad Enter", tk::Key::Return},
+        {"Escape", tk::Key::Escape},  // the box's key, and it pauses while bound to the pause
+        {"W", tk::Key::Count},       {"Down", tk::Key::Count},
+        {"F", tk::Key::Count},       {"", tk::Key::Count},
+    };
+    for (const Named& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(keys.Of(c.name), c.key);
+    }
+    EXPECT_TRUE(keys.Bound("Escape", "pause"));
+    EXPECT_TRUE(keys.Bound("escape", "pause"));
+    EXPECT_FALSE(keys.Bound("Escape", "jump"));
+}
+
+TEST(KeyBindings, TheSettingsRebindActionByActionAndUnknownNamesAreLeftOut) {
+    const Bindings settings = {
+        {"jump", {"W"}},                    // Space and Up no longer jump
+        {"walk_left", {"J", "NoSuchKey"}},  // a name no keyboard has (the platform skips it)
+        {"dance", {"K"}},                   // no such action: ignored
+        {"pause", {"P"}},                   // Escape no longer pauses, still closes a box
+        {"mute", {"Return", "D"}},          // Return stays the box's; D walks right first
+    };
+    const tk::KeyBindings keys(settings);
+    const Named cases[] = {
+        {"W", tk::Key::Space},       {"Space", tk::Key::Count},   {"Up", tk::Key::Count},
+        {"J", tk::Key::A},           {"A", tk::Key::Count},       {"Left", tk::Key::Count},
+        {"NoSuchKey", tk::Key::A},   {"K", tk::Key::Count},       {"D", tk::Key::D},
+        {"Right", tk::Key::D},       {"P", tk::Key::Pause},       {"Pause", tk::Key::Count},
+        {"Escape", tk::Key::Escape}, {"Return", tk::Key::Return}, {"M", tk::Key::Count},
+        {"-", tk::Key::VolumeDown},  {"=", tk::Key::VolumeUp},
+    };
+    for (const Named& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(keys.Of(c.name), c.key);
+    }
+    EXPECT_FALSE(keys.Bound("Escape", "pause"));
+    EXPECT_TRUE(keys.Bound("D", "mute"));
+    // An action bound to no key at all is allowed: nothing does it.
+    const tk::KeyBindings silent(Bindings{{"mute", {}}});
+    EXPECT_EQ(silent.Of("M"), tk::Key::Count);
+}
+
+// Sets an environment variable for the life of the object, then puts back what was there.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+struct BindingsOnSdl : ::testing::Test {
+    ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
+    ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    tk::SdlPlatform platform{"bindings", 64, 48};
+
+    void SetUp() override {
+        while (platform.PollEvent()) {
+        }
+    }
+    void Push(Uint32 type, SDL_Scancode scancode) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = scancode;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    // What a press and release of the key comes out as: Count when nothing.
+    tk::Key PressOf(SDL_Scancode scancode) {
+        Push(SDL_KEYDOWN, scancode);
+        Push(SDL_KEYUP, scancode);
+        const std::optional<tk::Event> down = platform.PollEvent();
+        if (!down) return tk::Key::Count;
+        const std::optional<tk::Event> up = platform.PollEvent();
+        EXPECT_TRUE(up.has_value());
+        EXPECT_EQ(down->type, tk::Event::KeyDown);
+        if (up) {
+            EXPECT_EQ(up->type, tk::Event::KeyUp);
+            EXPECT_EQ(up->key, down->key);
+        }
+        EXPECT_FALSE(platform.PollEvent().has_value());
+        return down->key;
+    }
+};
+
+struct Scan {
+    const char* what;
+    SDL_Scancode scancode;
+    tk::Key key;
+};
+
+// The arrows feed the very key state the movement tick polls for A, D and Space.
+TEST_F(BindingsOnSdl, ArrowsWalkAndJumpAndTheNewKeysPauseAndSetTheSound) {
+    const Scan cases[] = {
+        {"left arrow", SDL_SCANCODE_LEFT, tk::Key::A},
+        {"right arrow", SDL_SCANCODE_RIGHT, tk::Key::D},
+        {"up arrow", SDL_SCANCODE_UP, tk::Key::Space},
+        {"down arrow", SDL_SCANCODE_DOWN, tk::Key::Count},
+        {"P", SDL_SCANCODE_P, tk::Key::Pause},
+        {"Pause", SDL_SCANCODE_PAUSE, tk::Key::Pause},
+        {"Escape", SDL_SCANCODE_ESCAPE, tk::Key::Escape},
+        {"M", SDL_SCANCODE_M, tk::Key::Mute},
+        {"minus", SDL_SCANCODE_MINUS, tk::Key::VolumeDown},
+        {"keypad minus", SDL_SCANCODE_KP_MINUS, tk::Key::VolumeDown},
+        {"equals", SDL_SCANCODE_EQUALS, tk::Key::VolumeUp},
+        {"keypad plus", SDL_SCANCODE_KP_PLUS, tk::Key::VolumeUp},
+    };
+    for (const Scan& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PressOf(c.scancode), c.key);
+    }
+}
+
+TEST_F(BindingsOnSdl, RebindingFromTheSettingsTakesEffectAndUnknownNamesAreIgnored) {
+    platform.SetKeyBindings(tk::KeyBindings(
+        Bindings{{"jump", {"W", "Not a key"}}, {"walk_left", {"keypad 4"}}, {"pause", {}}}));
+    const Scan cases[] = {
+        {"W jumps", SDL_SCANCODE_W, tk::Key::Space},
+        {"Space no longer", SDL_SCANCODE_SPACE, tk::Key::Count},
+        {"up arrow no longer", SDL_SCANCODE_UP, tk::Key::Count},
+        {"keypad 4 walks left", SDL_SCANCODE_KP_4, tk::Key::A},
+        {"A no longer", SDL_SCANCODE_A, tk::Key::Count},
+        {"D as before", SDL_SCANCODE_D, tk::Key::D},
+        {"P unbound", SDL_SCANCODE_P, tk::Key::Count},
+        {"Escape still the box's", SDL_SCANCODE_ESCAPE, tk::Key::Escape},
+        {"Return still the box's", SDL_SCANCODE_RETURN, tk::Key::Return},
+    };
+    for (const Scan& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PressOf(c.scancode), c.key);
+    }
+}
+
+TEST_F(BindingsOnSdl, TheWindowLosingTheFocusOrBeingMinimisedIsAFocusLoss) {
+    struct Case {
+        const char* what;
+        Uint8 windowEvent;
+        std::optional<tk::Event::Type> type;
+    };
+    const Case cases[] = {
+        {"focus lost", SDL_WINDOWEVENT_FOCUS_LOST, tk::Event::FocusLost},
+        {"minimised", SDL_WINDOWEVENT_MINIMIZED, tk::Event::FocusLost},
+        {"focus gained", SDL_WINDOWEVENT_FOCUS_GAINED, tk::Event::FocusGained},
+        {"restored", SDL_WINDOWEVENT_RESTORED, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = c.windowEvent;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        // SDL ends each round of polling at a marker of its own, so poll a few rounds; the
+        // dummy driver may add window events of its own, and only ours is looked for.
+        std::optional<tk::Event> got;
+        for (int round = 0; round < 3 && !(got && c.type && got->type == *c.type); ++round) {
+            while ((got = platform.PollEvent()) && !(c.type && got->type == *c.type)) {
+            }
+        }
+        EXPECT_EQ(got ? std::optional(got->type) : std::nullopt, c.type);
+    }
+}
+
+// ---- The runner's scripts name physical keys --------------------------------------------
+
+struct SimRun {
+    int status = -1;
+    std::string output;  // stdout and stderr
+    nlohmann::json dump;
+};
+
+// Runs the runner on a script (and a settings file, if any), dumping at `dumpMs`. A settings
+// text of "missing" names a file that is not there.
+SimRun RunScript(const std::string& script, const std::string& settings, int dumpMs) {
+    TempGameFolder dir;
+    dir.Write("play.script", script);
+    std::string cmd = std::string("timeout 60 '") + MUNCHFALL_SIM + "' --folder '" + dir.Path() +
+                      "' --script '" + dir.File("play.script") + "' --dump " +
+                      std::to_string(dumpMs) + ":'" + dir.File("dump.json") + "'";
+    if (!settings.empty()) {
+        if (settings != "missing") dir.Write("settings.toml", settings);
+        cmd += " --settings '" + dir.File("settings.toml") + "'";
+    }
+    SimRun r;
+    FILE* pipe = popen((cmd + " 2>&1").c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.output.append(buf.data(), n);
+    const int raw = pclose(pipe);
+    if (raw != -1 && WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
+    if (r.status == 0) {
+        std::ifstream in(dir.File("dump.json"));
+        r.dump = nlohmann::json::parse(in);
+        r.dump.erase("Path");
+        r.dump["MediaPlayer1"].erase("FileName");
+    }
+    return r;
+}
+
+// A round in which the orc walks right, then left, then jumps, with the keys named.
+std::string Walk(const std::string& right, const std::string& left, const std::string& jump) {
+    return "100 click 660 58\n"
+           "500 key down " +
+           right + "\n900 key up " + right + "\n" + "1000 key down " + left + "\n1200 key up " +
+           left + "\n" + "1300 key down " + jump + "\n1500 key up " + jump + "\n";
+}
+
+TEST(SimKeys, EveryKeyBoundToAnActionPlaysAsTheDefaultKeysDo) {
+    const SimRun letters = RunScript(Walk("D", "A", "Space"), "", 2500);
+    ASSERT_EQ(letters.status, 0) << letters.output;
+    EXPECT_NE(letters.dump["FootIm"]["X"], 300.0);  // it did walk
+    struct Case {
+        const char* what;
+        std::string script, settings;
+    };
+    const Case cases[] = {
+        {"the arrows", Walk("Right", "Left", "Up"), ""},
+        {"names in another case", Walk("right", "a", "SPACE"), ""},
+        {"keys of the settings file", Walk("L", "J", "W"),
+         "[keys]\nwalk_right = [\"L\"]\nwalk_left = [\"J\"]\njump = [\"W\", \"Keypad 8\"]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SimRun r = RunScript(c.script, c.settings, 2500);
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.dump, letters.dump) << nlohmann::json::diff(letters.dump, r.dump).dump(1);
+    }
+}
+
+TEST(SimKeys, TheSoundKeysAndTheFocusAreScriptLinesAndBadOnesAreNamed) {
+    const SimRun sound = RunScript(
+        "100 key down Minus\n110 key up Minus\n200 key down -\n300 key down M\n"
+        "400 key down M\n500 key down Equals\n600 key down =\n700 key down =\n",
+        "", 800);
+    ASSERT_EQ(sound.status, 0) << sound.output;
+    EXPECT_EQ(sound.dump["PlayerVolume"]["Percent"],
+              100);  // 90, 80, muted, unmuted, 90, 100 and no higher
+    EXPECT_EQ(sound.dump["PlayerVolume"]["Mute"], false);
+    EXPECT_EQ(sound.dump["VolumeLabel"], "Громкость 100 %");
+
+    const SimRun focus =
+        RunScript("100 click 660 58\n1000 focus lost\n1500 focus gained\n", "", 2000);
+    ASSERT_EQ(focus.status, 0) << focus.output;
+    EXPECT_EQ(focus.dump["Paused"], true);
+    const SimRun off =
+        RunScript("100 click 660 58\n1000 focus lost\n", "pause_on_focus_loss = false\n", 2000);
+    ASSERT_EQ(off.status, 0) << off.output;
+    EXPECT_EQ(off.dump["Paused"], false);
+
+    struct Bad {
+        const char* script;
+        const char* settings;
+        const char* message;
+    };
+    const Bad bad[] = {
+        {"100 key down F\n", "", "key 'F' is bound to nothing"},
+        {"100 key down Space\n", "[keys]\njump = [\"W\"]\n", "key 'Space' is bound to nothing"},
+        {"100 focus\n", "", "expected 'focus lost' or 'focus gained'"},
+        {"100 focus sideways\n", "", "expected 'focus lost' or 'focus gained'"},
+        {"100 focus lost now\n", "", "unexpected 'now'"},
+        {"100 key down A\n", "missing", "Cannot read settings"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.script);
+        const SimRun r = RunScript(b.script, b.settings, 200);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.output.find(b.message), std::string::npos) << r.output;
+        if (std::string(b.settings) != "missing") {
+            EXPECT_NE(r.output.find("line 1"), std::string::npos) << r.output;
+        }
+    }
+}
+
+}  // namespace
