@@ -63,21 +63,29 @@ wait_for 3 undimmed 06-resumed-p || fail "P did not end the pause"
 clock_moved() { shot 07-clock-runs; ! time_plate_still "$ART/06-resumed-p.png" "$ART/07-clock-runs.png"; }
 wait_for 4 clock_moved || fail "the round clock did not go on after the pause"
 
-# Losing the focus pauses; getting it back does not go on; a click does.
+# Losing the focus pauses, and the clock stands still for 3 s; getting the focus back does not
+# go on; P does.
 xmessage -geometry +0+0 "focus thief" &
 THIEF=$!
 wait_for 5 dimmed 08-focus-lost || fail "losing the focus did not pause (see 08-focus-lost.png)"
+sleep 3
+shot 08-focus-lost-3s
+time_plate_still "$ART/08-focus-lost.png" "$ART/08-focus-lost-3s.png" || fail "the round clock ran without the focus"
 kill "$THIEF" 2>/dev/null || true
 wait "$THIEF" 2>/dev/null || true
 timeout 5 xdotool windowactivate --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
 sleep 1.5
 dimmed 09-focus-back || fail "the pause ended when the window got the focus back"
-xdotool mousemove --window "$WIN" 300 300 click 1
-wait_for 3 undimmed 10-resumed-click || fail "a click did not end the pause"
+xdotool key --window "$WIN" p
+wait_for 3 undimmed 10-resumed-p || fail "P did not end the pause after the focus came back"
 
-# Escape pauses and goes on too.
+# Escape pauses; a click goes on, and so does Escape.
 xdotool key --window "$WIN" Escape
 wait_for 3 dimmed 11-paused-escape || fail "Escape did not pause"
+xdotool mousemove --window "$WIN" 300 300 click 1
+wait_for 3 undimmed 12-resumed-click || fail "a click did not end the pause"
+xdotool key --window "$WIN" Escape
+wait_for 3 dimmed 12-paused-escape-again || fail "Escape did not pause again"
 xdotool key --window "$WIN" Escape
 wait_for 3 undimmed 12-resumed-escape || fail "Escape did not end the pause"
 
