@@ -1,6 +1,7 @@
 #include "game/PadMenu.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "game/Game.h"
@@ -9,12 +10,10 @@ namespace {
 
 // What the highlight may be on, top to bottom: the menu's buttons and the arrow shown.
 std::vector<tk::Control*> Choices(const GameWindow& w) {
+    const std::array<tk::Control*, 5> menu = {w.newGameButton, w.recordsButton, w.exitButton,
+                                              w.arrowToAutumn, w.arrowToMeadow};
     std::vector<tk::Control*> shown;
-    for (tk::Control* c : {static_cast<tk::Control*>(w.newGameButton),
-                           static_cast<tk::Control*>(w.recordsButton),
-                           static_cast<tk::Control*>(w.exitButton),
-                           static_cast<tk::Control*>(w.arrowToAutumn),
-                           static_cast<tk::Control*>(w.arrowToMeadow)}) {
+    for (tk::Control* c : menu) {
         if (c->Shown() && c->Enabled()) shown.push_back(c);
     }
     return shown;

@@ -8,10 +8,10 @@ struct Game;
 //
 // A round pauses when its window loses the focus or is minimised (if the settings say so, as
 // they do by default), and on the pause keys (P, Pause, and Escape while it is bound to the
-// pause) or a pad's Start; it goes on at the same keys, Start or a click, never by itself. Only a running round with
-// no message box open pauses: the menu and the location transition never do. While paused
-// every game timer stands still and moves on by the pause's length when it ends, the music and
-// the effects hold, held keys are forgotten, and the scene shows the dimmed overlay.
+// pause) or a pad's Start; it goes on at the same keys, Start or a click, never by itself. Only a
+// running round with no message box open pauses: the menu and the location transition never do.
+// While paused every game timer stands still and moves on by the pause's length when it ends, the
+// music and the effects hold, held keys are forgotten, and the scene shows the dimmed overlay.
 //
 // M mutes and unmutes; the volume keys step the player's volume by 10 %. The player's volume
 // multiplies whatever volume the game itself sets; the new level shows for a moment.

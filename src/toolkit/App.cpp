@@ -139,8 +139,10 @@ void Application::DispatchPad(PadButton b, bool down) {
     }
     if (taken || terminated_) return;
     if (modal_) {
-        if (b == PadButton::South || b == PadButton::Start) modalClosed_ = true;
-        else keys_.PressPad(KeyOfPad(b));
+        if (b == PadButton::South || b == PadButton::Start)
+            modalClosed_ = true;
+        else
+            keys_.PressPad(KeyOfPad(b));
         return;
     }
     if (Paused()) return;

@@ -45,8 +45,8 @@ struct Event {
     };
     Type type = Quit;
     Key key = Key::Count;
-    float x = 0, y = 0;          // scene coordinates for pointer events; the stick for PadStick
-    int pad = 0;                 // which pad, for the machine's pad events
+    float x = 0, y = 0;  // scene coordinates for pointer events; the stick for PadStick
+    int pad = 0;         // which pad, for the machine's pad events
     PadButton button = PadButton::Count;
     std::function<void()> call;  // for Call: run inside the loop (the runner's probes)
     // Virtual machines only: handled after the timers due at the same instant, not before.
@@ -96,8 +96,8 @@ class Application {
     void ClearTerminate() { terminated_ = false; }
 
     // Shows a modal box with one line of text and waits until it is closed (OK, Enter or
-    // Escape, a pad's south button or Start). Meanwhile the enabled timers keep firing and the scene keeps redrawing; no
-    // control takes input.
+    // Escape, a pad's south button or Start). Meanwhile the enabled timers keep firing and the
+    // scene keeps redrawing; no control takes input.
     void ShowMessage(const std::string& text);
     // The text of the open message box, if any.
     const MessageBoxView* OpenMessage() const { return modal_ ? &*modal_ : nullptr; }

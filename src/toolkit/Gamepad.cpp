@@ -46,7 +46,8 @@ void Gamepads::SetDeadZone(double share) {
 Gamepads::Set Gamepads::Together() const {
     Set held{};
     for (const auto& [id, pad] : pads_) {
-        for (std::size_t i = 0; i < kButtons; ++i) held[i] = held[i] || pad.buttons[i] || pad.stick[i];
+        for (std::size_t i = 0; i < kButtons; ++i)
+            held[i] = held[i] || pad.buttons[i] || pad.stick[i];
     }
     return held;
 }

@@ -70,8 +70,8 @@ class SdlPads {
                 ev.button = ButtonOf(e.cbutton.button);
                 if (ev.button == PadButton::Count || !open_.count(e.cbutton.which))
                     return std::nullopt;
-                ev.type = e.type == SDL_CONTROLLERBUTTONDOWN ? Event::PadButtonDown
-                                                             : Event::PadButtonUp;
+                ev.type =
+                    e.type == SDL_CONTROLLERBUTTONDOWN ? Event::PadButtonDown : Event::PadButtonUp;
                 ev.pad = e.cbutton.which;
                 return ev;
             case SDL_CONTROLLERAXISMOTION: {

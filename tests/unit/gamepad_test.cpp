@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,14 +37,13 @@ TEST(Stick, ADirectionIsHeldPastTheDeadZoneAndLetGoOnlyWellInsideIt) {
         bool holds;
     };
     const Case cases[] = {
-        {0.0, false, 0.25, false},   {0.25, false, 0.25, false}, {0.26, false, 0.25, true},
-        {1.0, false, 0.25, true},    {-1.0, false, 0.25, false},  // the other way
-        {0.24, true, 0.25, true},    {0.21, true, 0.25, true},    // resting near the edge
-        {0.20, true, 0.25, false},   {0.0, true, 0.25, false},    {0.24, false, 0.25, false},
-        {0.01, false, 0.0, true},    {0.0, true, 0.0, false},     // no dead zone at all
-        {0.02, true, 0.03, true},    {0.0, true, 0.03, false},    // hysteresis wider than it
-        {0.95, false, 0.9, true},    {0.9, false, 0.9, false},
-        {std::nan(""), true, 0.25, false},
+        {0.0, false, 0.25, false}, {0.25, false, 0.25, false}, {0.26, false, 0.25, true},
+        {1.0, false, 0.25, true},  {-1.0, false, 0.25, false},  // the other way
+        {0.24, true, 0.25, true},  {0.21, true, 0.25, true},    // resting near the edge
+        {0.20, true, 0.25, false}, {0.0, true, 0.25, false},   {0.24, false, 0.25, false},
+        {0.01, false, 0.0, true},  {0.0, true, 0.0, false},   // no dead zone at all
+        {0.02, true, 0.03, true},  {0.0, true, 0.03, false},  // hysteresis wider than it
+        {0.95, false, 0.9, true},  {0.9, false, 0.9, false},   {std::nan(""), true, 0.25, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -53,8 +53,8 @@ TEST(Stick, ADirectionIsHeldPastTheDeadZoneAndLetGoOnlyWellInsideIt) {
 }
 
 TEST(Stick, TheDeadZoneIsKeptWithinItsRange) {
-    const std::pair<double, double> cases[] = {
-        {0.25, 0.25}, {0.0, 0.0}, {0.9, 0.9}, {-0.5, 0.0}, {1.5, 0.9}, {std::nan(""), 0.25}};
+    const std::pair<double, double> cases[] = {{0.25, 0.25}, {0.0, 0.0}, {0.9, 0.9},
+                                               {-0.5, 0.0},  {1.5, 0.9}, {std::nan(""), 0.25}};
     for (const auto& [asked, kept] : cases) {
         tk::Gamepads pads;
         pads.SetDeadZone(asked);
@@ -127,16 +127,17 @@ TEST(Gamepads, TheStickAndTheDPadHoldTheDirectionsTogether) {
         {"D-pad left as well", Button(1, PadButton::Left, kDown), {}},
         {"stick centred: the D-pad still holds", Stick(1, 0.0, 0.0), {}},
         {"D-pad lets go", Button(1, PadButton::Left, kUp), {{PadButton::Left, kUp}}},
-        {"swung across in one report",
-         Stick(1, -1.0, 0.0),
-         {{PadButton::Left, kDown}}},
-        {"to the other side", Stick(1, 1.0, 0.0), {{PadButton::Left, kUp}, {PadButton::Right, kDown}}},
-        {"diagonal down, right kept",
-         Stick(1, 0.7, 0.7),
-         {{PadButton::Down, kDown}}},
+        {"swung across in one report", Stick(1, -1.0, 0.0), {{PadButton::Left, kDown}}},
+        {"to the other side",
+         Stick(1, 1.0, 0.0),
+         {{PadButton::Left, kUp}, {PadButton::Right, kDown}}},
+        {"diagonal down, right kept", Stick(1, 0.7, 0.7), {{PadButton::Down, kDown}}},
         {"up and left at once",
          Stick(1, -0.7, -0.7),
-         {{PadButton::Right, kUp}, {PadButton::Down, kUp}, {PadButton::Left, kDown}, {PadButton::Up, kDown}}},
+         {{PadButton::Right, kUp},
+          {PadButton::Down, kUp},
+          {PadButton::Left, kDown},
+          {PadButton::Up, kDown}}},
         {"another pad's stick right", Stick(2, 0.5, 0), {{PadButton::Right, kDown}}},
         {"the first pulled out", Remove(1), {{PadButton::Left, kUp}, {PadButton::Up, kUp}}},
         {"the second centred", Stick(2, 0, 0), {{PadButton::Right, kUp}}},
@@ -165,7 +166,12 @@ TEST(KeyState, PadAndKeyboardHoldAKeyApart) {
     };
     const Case cases[] = {
         {"keyboard let go while the pad holds",
-         {{Op::Key}, {Op::Pad}, {Op::KeyUp}, {Op::Poll, true}, {Op::Poll, true}, {Op::PadUp},
+         {{Op::Key},
+          {Op::Pad},
+          {Op::KeyUp},
+          {Op::Poll, true},
+          {Op::Poll, true},
+          {Op::PadUp},
           {Op::Poll, false}}},
         {"pad let go while the keyboard holds",
          {{Op::Pad}, {Op::Key}, {Op::PadUp}, {Op::Poll, true}, {Op::KeyUp}, {Op::Poll, false}}},
@@ -289,7 +295,8 @@ TEST_F(PadLoop, DirectionsAndSouthHoldTheKeysTheMovementTickPolls) {
     Button(PadButton::Start, true);
     Run();
     for (int k = 0; k < static_cast<int>(tk::Key::Count); ++k)
-        EXPECT_FALSE(app.Keys().Down(static_cast<tk::Key>(k))) << tk::KeyName(static_cast<tk::Key>(k));
+        EXPECT_FALSE(app.Keys().Down(static_cast<tk::Key>(k)))
+            << tk::KeyName(static_cast<tk::Key>(k));
 }
 
 TEST_F(PadLoop, TheGameHearsWhatThePadsHoldTogetherNotEachPad) {
@@ -304,7 +311,9 @@ TEST_F(PadLoop, TheGameHearsWhatThePadsHoldTogetherNotEachPad) {
 }
 
 TEST_F(PadLoop, ATakenPressHoldsNothingButATakenReleaseStillLetsGo) {
-    take = [](const tk::Event& ev) { return ev.type == tk::Event::PadDown && ev.button == PadButton::Left; };
+    take = [](const tk::Event& ev) {
+        return ev.type == tk::Event::PadDown && ev.button == PadButton::Left;
+    };
     Button(PadButton::Left, true);
     Run();
     EXPECT_FALSE(app.Keys().Down(tk::Key::A));
@@ -328,26 +337,21 @@ TEST_F(PadLoop, SouthAndStartCloseAMessageBoxAndOtherButtonsDoNot) {
                           {PadButton::Down, false}, {PadButton::Right, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(tk::PadButtonName(c.button));
-        bool open = false, closed = false;
-        At([&] {
-            app.ShowMessage("box");
-            closed = true;
-        });
+        bool open = false, stillOpen = false, spaceHeld = true;
+        At([&] { app.ShowMessage("box"); });
         At([&] { open = app.OpenMessage() != nullptr; });
         Button(c.button, true);
+        At([&] {
+            stillOpen = app.OpenMessage() != nullptr;
+            spaceHeld = app.Keys().Down(tk::Key::Space);
+        });
         Button(c.button, false);
-        At([&] { app.Terminate(); });  // ends the box's loop if the button did not
+        At([&] { app.Terminate(); });  // ends the box's loop too, if the button did not
         app.Run();
         app.ClearTerminate();
         EXPECT_TRUE(open);
-        EXPECT_EQ(closed && app.OpenMessage() == nullptr, c.closes);
-        if (app.OpenMessage()) {
-            // Still open: OK closes it, and the loop comes back out.
-            Button(PadButton::South, true);
-            Button(PadButton::South, false);
-            Run();
-        }
-        EXPECT_FALSE(app.Keys().Down(tk::Key::Space));  // the closing press holds no jump
+        EXPECT_EQ(stillOpen, !c.closes);
+        EXPECT_FALSE(spaceHeld);  // the press that closes holds no jump
         app.Keys().ReleaseAll();
     }
 }
@@ -446,13 +450,15 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
-// SDL's virtual joystick, as a game controller with every button and axis; SDL maps it itself.
+// SDL's virtual joystick with every button and axis of a game controller. As a game controller
+// SDL maps it itself (button i is SDL_GameControllerButton i); as a plain joystick it is a pad
+// only where a mapping names it.
 class VirtualPad {
   public:
-    explicit VirtualPad(const char* name = "Munchfall test pad") {
+    explicit VirtualPad(const char* name = "Munchfall test pad", bool gameController = true) {
         SDL_VirtualJoystickDesc d{};
         d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        d.type = gameController ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN;
         d.naxes = SDL_CONTROLLER_AXIS_MAX;
         d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
         d.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
@@ -472,10 +478,11 @@ class VirtualPad {
 
     bool Ok() const { return joystick_ != nullptr; }
     SDL_JoystickID Id() const { return id_; }
+    // As mapping files name a pad: without the check sum of its name (the second 16 bits).
     std::string Guid() const {
         char s[64] = {};
         SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(joystick_), s, sizeof s);
-        return s;
+        return std::string(s).replace(4, 4, "0000");
     }
     void Set(int button, bool down) { SDL_JoystickSetVirtualButton(joystick_, button, down); }
     void Axis(int axis, Sint16 v) { SDL_JoystickSetVirtualAxis(joystick_, axis, v); }
@@ -575,8 +582,8 @@ TEST_F(PadsOnSdl, APadPluggedInWhileRunningGivesItsButtonsAndStick) {
         {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, std::nullopt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(SDL_GameControllerGetStringForButton(
-            static_cast<SDL_GameControllerButton>(c.button)));
+        SCOPED_TRACE(
+            SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(c.button)));
         pad.Set(c.button, true);
         const std::vector<tk::Event> down = Drain();
         pad.Set(c.button, false);
@@ -647,10 +654,12 @@ TEST_F(PadsOnSdl, APadHoldsTheGameKeysUntilItLetsGoOrIsPulledOut) {
 }
 
 TEST_F(PadsOnSdl, APadPluggedInBeforeTheStartPlaysWithThePlayersOwnMapping) {
-    // The player's file maps the south button to the pad's second button instead of its first.
+    // A joystick SDL has no mapping for, which the player's file maps: its second button is
+    // the south one.
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
     {
-        VirtualPad pad("Munchfall remapped pad");
+        VirtualPad pad("Munchfall remapped pad", false);
+        ASSERT_FALSE(SDL_IsGameController(0));
         ASSERT_TRUE(pad.Ok()) << SDL_GetError();
         std::filesystem::create_directories(config / "munchfall");
         std::ofstream(config / "munchfall" / "gamecontrollerdb.txt")
@@ -660,12 +669,11 @@ TEST_F(PadsOnSdl, APadPluggedInBeforeTheStartPlaysWithThePlayersOwnMapping) {
                "platform:Linux,\n";
         platform.emplace("pads", 64, 48);
         Drain();
+        // SDL reads a virtual pad's buttons once per look at its events.
         pad.Set(0, true);
-        pad.Set(0, false);
         EXPECT_EQ(Describe(Drain()), "");
         pad.Set(1, true);
-        pad.Set(1, false);
-        EXPECT_EQ(Describe(Drain()), "+South -South ");
+        EXPECT_EQ(Describe(Drain()), "+South ");
         pad.Set(13, true);
         EXPECT_EQ(Describe(Drain()), "+Left ");
     }

@@ -8,9 +8,10 @@
 // P, Pause, M, "-" or Minus, "=" or Equals, Return, Escape, ...; it does what the bindings in
 // force make it do), "MS move X Y", "MS click X Y", "MS focus lost", "MS focus gained", a
 // gamepad's "MS pad down NAME", "MS pad up NAME" (Left, Right, Up, Down, South, Start), "MS pad
-// stick X Y" (the left stick, each -1 .. 1, y down) and "MS pad unplugged", and "#" comments. The player's own settings are never read: only a --settings FILE is.
-// Exit status: 0 when every shot and dump was written; 2 for bad options; 1 for a bad script, a
-// failed start-up, a file that could not be written, or a game that ended before a shot or dump.
+// stick X Y" (the left stick, each -1 .. 1, y down) and "MS pad unplugged", and "#" comments. The
+// player's own settings are never read: only a --settings FILE is. Exit status: 0 when every shot
+// and dump was written; 2 for bad options; 1 for a bad script, a failed start-up, a file that could
+// not be written, or a game that ended before a shot or dump.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -135,7 +136,8 @@ void LoadScript(const std::string& path, tk::VirtualPlatform& vp, const tk::KeyB
         } else if (verb == "pad") {
             // One pad, as the machine would report it; the application works out the rest.
             std::string what;
-            if (!(ls >> what)) bad("expected 'pad down|up NAME', 'pad stick X Y' or 'pad unplugged'");
+            if (!(ls >> what))
+                bad("expected 'pad down|up NAME', 'pad stick X Y' or 'pad unplugged'");
             if (what == "down" || what == "up") {
                 std::string name;
                 if (!(ls >> name)) bad("expected 'pad " + what + " NAME'");
