@@ -44,7 +44,8 @@ constexpr const char* kHelp =
     "\n"
     "The ten best results are kept in Records.dat, in $XDG_DATA_HOME/munchfall/\n"
     "(~/.local/share/munchfall/) for an installed game; a game run from the folder it was\n"
-    "built or unpacked in keeps it there, where it may write. See munchfall(6).\n"
+    "built or unpacked in keeps it there where it may write it, else in that data folder.\n"
+    "See munchfall(6).\n"
     "\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n";
