@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "TestGame.h"
+#include "sim_run.h"
 #include "toolkit/Keyboard.h"
 #include "toolkit/SdlPlatform.h"
 
@@ -79,27 +80,6 @@ TEST(KeyBindings, TheSettingsRebindActionByActionAndUnknownNamesAreLeftOut) {
     const tk::KeyBindings silent(Bindings{{"mute", {}}});
     EXPECT_EQ(silent.Of("M"), tk::Key::Count);
 }
-
-// Sets an environment variable for the life of the object, then puts back what was there.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 struct BindingsOnSdl : ::testing::Test {
     ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
@@ -226,21 +206,17 @@ struct SimRun {
 SimRun RunScript(const std::string& script, const std::string& settings, int dumpMs) {
     TempGameFolder dir;
     dir.Write("play.script", script);
-    std::string cmd = std::string("timeout 60 '") + MUNCHFALL_SIM + "' --folder '" + dir.Path() +
-                      "' --script '" + dir.File("play.script") + "' --dump " +
-                      std::to_string(dumpMs) + ":'" + dir.File("dump.json") + "'";
+    std::string args = "--folder " + Quoted(dir.Path()) + " --script " +
+                       Quoted(dir.File("play.script")) + " --dump " + std::to_string(dumpMs) + ":" +
+                       Quoted(dir.File("dump.json"));
     if (!settings.empty()) {
         if (settings != "missing") dir.Write("settings.toml", settings);
-        cmd += " --settings '" + dir.File("settings.toml") + "'";
+        args += " --settings " + Quoted(dir.File("settings.toml"));
     }
+    const SimOutcome ran = RunSim(args);
     SimRun r;
-    FILE* pipe = popen((cmd + " 2>&1").c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.output.append(buf.data(), n);
-    const int raw = pclose(pipe);
-    if (raw != -1 && WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
+    r.status = ran.status;
+    r.output = ran.output;
     if (r.status == 0) {
         std::ifstream in(dir.File("dump.json"));
         r.dump = nlohmann::json::parse(in);

@@ -429,27 +429,6 @@ TEST(PadGame, StartPausesARoundAndResumesItButNotTheMenu) {
 
 // ---- The real platform ---------------------------------------------------------------------
 
-// Sets an environment variable for the life of the object, then puts back what was there.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 // SDL's virtual joystick with every button and axis of a game controller. As a game controller
 // SDL maps it itself (button i is SDL_GameControllerButton i); as a plain joystick it is a pad
 // only where a mapping names it.

@@ -16,32 +16,11 @@
 #include <vector>
 
 #include "TestGame.h"
+#include "sim_run.h"
 
 namespace {
 
 constexpr int kMoments[] = {30000, 60000, 121500, 124500, 190500, 249000, 259500};
-
-struct Outcome {
-    int status = -1;     // exit status, or -1 if the runner did not exit normally
-    std::string output;  // stdout and stderr together
-};
-
-Outcome RunSim(const std::string& args) {
-    const std::string cmd = std::string("'") + MUNCHFALL_SIM + "' " + args + " 2>&1";
-    Outcome out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) out.output.append(buf.data(), n);
-    const int raw = pclose(pipe);
-    if (raw != -1 && WIFEXITED(raw)) out.status = WEXITSTATUS(raw);
-    return out;
-}
-
-std::string Quoted(const std::string& s) {
-    return "'" + s + "'";
-}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
@@ -59,7 +38,7 @@ std::vector<nlohmann::json> Play(const std::string& script, const std::vector<st
         "--folder " + Quoted(dir.Path()) + " --script " + Quoted(dir.File("play.script"));
     for (std::size_t i = 0; i < at.size(); ++i)
         args += " --dump " + at[i] + ":" + Quoted(dir.File(std::to_string(i) + ".json"));
-    const Outcome r = RunSim(args);
+    const SimOutcome r = RunSim(args);
     EXPECT_EQ(r.status, 0) << r.output;
     std::vector<nlohmann::json> dumps;
     for (std::size_t i = 0; i < at.size(); ++i) {
@@ -181,7 +160,7 @@ TEST(PadRunner, TheDumpShowsTheHighlightAndWhatThePadsHold) {
         "--folder " + Quoted(dir.Path()) + " --script " + Quoted(dir.File("menu.script"));
     for (int ms : {50, 200, 350, 450})
         args += " --dump " + std::to_string(ms) + ":" + Quoted(dir.File(std::to_string(ms)));
-    const Outcome r = RunSim(args);
+    const SimOutcome r = RunSim(args);
     ASSERT_EQ(r.status, 0) << r.output;
     struct Moment {
         int ms;
@@ -220,8 +199,8 @@ TEST(PadRunner, PadLinesItCannotPlayAreScriptErrors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         dir.Write("play.script", std::string("100 pad down Left\n200 ") + c.line + "\n");
-        const Outcome r = RunSim("--folder " + Quoted(dir.Path()) + " --script " +
-                                 Quoted(dir.File("play.script")) + " --until 300");
+        const SimOutcome r = RunSim("--folder " + Quoted(dir.Path()) + " --script " +
+                                    Quoted(dir.File("play.script")) + " --until 300");
         EXPECT_EQ(r.status, 1) << r.output;
         EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;

@@ -10,32 +10,9 @@
 #include <vector>
 
 #include "TestGame.h"
+#include "sim_run.h"
 
 namespace {
-
-struct Outcome {
-    int status = -1;     // exit status, or -1 if the runner did not exit normally
-    std::string output;  // stdout and stderr together
-};
-
-// Runs munchfall-sim with `args` (already quoted for the shell). A runner that took a bad time
-// for a real one could run for ages on the virtual clock; it is stopped after a minute.
-Outcome RunSim(const std::string& args) {
-    const std::string cmd = std::string("timeout 60 '") + MUNCHFALL_SIM + "' " + args + " 2>&1";
-    Outcome out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) out.output.append(buf.data(), n);
-    const int raw = pclose(pipe);
-    if (raw != -1 && WIFEXITED(raw)) out.status = WEXITSTATUS(raw);
-    return out;
-}
-
-std::string Quoted(const std::string& s) {
-    return "'" + s + "'";
-}
 
 struct BadTime {
     const char* option;  // --until, --shot or --dump
@@ -57,7 +34,7 @@ TEST(SimArgs, RejectsTimesItCannotRepresentInOptions) {
     for (const BadTime& c : cases) {
         const std::string opt = c.option;
         const std::string value = opt == "--until" ? c.time : std::string(c.time) + ":" + out;
-        const Outcome r =
+        const SimOutcome r =
             RunSim("--folder " + Quoted(dir.Path()) + " " + opt + " " + Quoted(value));
         SCOPED_TRACE(opt + " '" + value + "'");
         EXPECT_EQ(r.status, 2) << r.output;
@@ -76,8 +53,8 @@ TEST(SimArgs, RejectsTimesItCannotRepresentInScripts) {
     for (const std::string& t : times) {
         // The bad line comes after a good one, so the line number is checked too.
         dir.Write("play.script", "# menu\n100 move 10 10\n" + t + " key down A\n");
-        const Outcome r = RunSim("--folder " + Quoted(dir.Path()) + " --script " +
-                                 Quoted(dir.File("play.script")) + " --until 200");
+        const SimOutcome r = RunSim("--folder " + Quoted(dir.Path()) + " --script " +
+                                    Quoted(dir.File("play.script")) + " --until 200");
         SCOPED_TRACE("time '" + t + "'");
         EXPECT_EQ(r.status, 1) << r.output;
         EXPECT_NE(r.output.find("line 3: bad time '" + t + "'"), std::string::npos) << r.output;
@@ -89,7 +66,7 @@ TEST(SimArgs, TakesPlainTimesInEveryForm) {
     TempGameFolder dir;
     dir.Write("play.script", "0 move 10 10\n12.5 move 20 20\n1e2 key down A\n150. key up A\n");
     const std::string dump = dir.File("dump.json");
-    const Outcome r =
+    const SimOutcome r =
         RunSim("--folder " + Quoted(dir.Path()) + " --script " + Quoted(dir.File("play.script")) +
                " --until 2.5e2 --dump .5e3:" + Quoted(dump));
     EXPECT_EQ(r.status, 0) << r.output;
@@ -99,7 +76,7 @@ TEST(SimArgs, TakesPlainTimesInEveryForm) {
 TEST(SimArgs, AProbeNeedsAFileName) {
     TempGameFolder dir;
     for (const char* opt : {"--shot", "--dump"}) {
-        const Outcome r = RunSim("--folder " + Quoted(dir.Path()) + " " + opt + " 100:");
+        const SimOutcome r = RunSim("--folder " + Quoted(dir.Path()) + " " + opt + " 100:");
         EXPECT_EQ(r.status, 2) << opt << ": " << r.output;
         EXPECT_NE(r.output.find("needs a file name"), std::string::npos) << r.output;
     }
@@ -109,8 +86,8 @@ TEST(SimArgs, AFolderIsNoScript) {
     TempGameFolder dir;
     std::filesystem::create_directory(dir.File("scripts"));
     const std::string dump = dir.File("dump.json");
-    const Outcome r = RunSim("--folder " + Quoted(dir.Path()) + " --script " +
-                             Quoted(dir.File("scripts")) + " --dump 100:" + Quoted(dump));
+    const SimOutcome r = RunSim("--folder " + Quoted(dir.Path()) + " --script " +
+                                Quoted(dir.File("scripts")) + " --dump 100:" + Quoted(dump));
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("\"" + dir.File("scripts") + "\" is a folder"), std::string::npos)
         << r.output;
@@ -124,9 +101,9 @@ TEST(SimArgs, AGameThatEndsBeforeAProbeFails) {
     dir.Write("exit.script", "1400 move 668 282\n1500 click 668 282\n");
     const std::string early = dir.File("early.json"), late = dir.File("late.json"),
                       shot = dir.File("late.png");
-    const Outcome r = RunSim("--folder " + Quoted(dir.Path()) + " --script " +
-                             Quoted(dir.File("exit.script")) + " --dump 1000:" + Quoted(early) +
-                             " --dump 3000:" + Quoted(late) + " --shot 2500:" + Quoted(shot));
+    const SimOutcome r = RunSim("--folder " + Quoted(dir.Path()) + " --script " +
+                                Quoted(dir.File("exit.script")) + " --dump 1000:" + Quoted(early) +
+                                " --dump 3000:" + Quoted(late) + " --shot 2500:" + Quoted(shot));
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_TRUE(std::filesystem::exists(early));
     EXPECT_FALSE(std::filesystem::exists(late));
