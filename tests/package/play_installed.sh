@@ -4,6 +4,8 @@
 # the result is in the player's data folder, and the command answers --version.
 #   play_installed.sh DATA_DIR ART_DIR      (DATA_DIR: the installed pictures)
 source "$(dirname "$0")/lib.bash"
+# The player's own folders, as a player has them: the defaults under the home.
+unset XDG_DATA_HOME XDG_CONFIG_HOME
 SKIN='#6ec23e'    # the orc's skin
 YELLOW='#ffff00'  # the score and time labels
 OKBTN='#ecb43c'   # the OK button of the message box
