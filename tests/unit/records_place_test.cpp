@@ -395,16 +395,37 @@ class AsPlayer : public ::testing::Test {
         ::chown(data.c_str(), uid, gid);
         fs::create_directory(root + "out");
         ::chmod((root + "out").c_str(), 0777);
+        // The sanitizer build names its leak suppressions in LSAN_OPTIONS, in a folder the
+        // player may not read: the player's runner gets a copy it can read.
+        if (const char* lsan = std::getenv("LSAN_OPTIONS")) {
+            std::string opts = lsan;
+            const std::string key = "suppressions=";
+            const auto at = opts.find(key);
+            if (at != std::string::npos) {
+                const auto end = opts.find(':', at);
+                const std::string file =
+                    opts.substr(at + key.size(), end == std::string::npos ? std::string::npos
+                                                                          : end - at - key.size());
+                const std::string copy = root + "lsan.supp";
+                std::error_code ec;
+                fs::copy_file(file, copy, fs::copy_options::overwrite_existing, ec);
+                ::chmod(copy.c_str(), 0644);
+                opts.replace(at + key.size(), file.size(), copy);
+            }
+            lsanOptions = "LSAN_OPTIONS='" + opts + "' ";
+        }
     }
     void TearDown() override { ::chmod(dir.Path().c_str(), 0755); }
 
     // Runs the runner on the game folder; `env` is put before it ("XDG_DATA_HOME=... "). The
     // exit status; stderr in `err`.
+    std::string lsanOptions;  // for the player's runner, where set
+
     int Run(const std::string& env, const std::string& args) {
         const std::string errFile = root + "err.txt";
-        const std::string cmd = "env -u XDG_DATA_HOME -u HOME " + env + " " + asPlayer + "'" +
-                                MUNCHFALL_SIM + "' --folder '" + dir.Path() + "' " + args +
-                                " >/dev/null 2>'" + errFile + "'";
+        const std::string cmd = "env -u XDG_DATA_HOME -u HOME " + lsanOptions + env + " " +
+                                asPlayer + "'" + MUNCHFALL_SIM + "' --folder '" + dir.Path() +
+                                "' " + args + " >/dev/null 2>'" + errFile + "'";
         const int status = std::system(cmd.c_str());
         err = ReadFile(errFile);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
