@@ -98,7 +98,7 @@ case "$mode" in
       -DMUNCHFALL_BUILD_MUSIC=OFF
     corpus="$root/build-fuzz/corpus"
     mkdir -p "$corpus"
-    SDL_AUDIODRIVER=dummy "$root/build-fuzz/tests/fuzz/records_fuzz" -max_total_time="${FUZZ_SECONDS:-60}" \
+    SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" "$root/build-fuzz/tests/fuzz/records_fuzz" -max_total_time="${FUZZ_SECONDS:-60}" \
       -rss_limit_mb=2048 -artifact_prefix="$root/build-fuzz/" "$corpus" "$root/tests/fuzz/corpus" 2>&1 | tail -n 3
     # Both test runs together, as the last line.
     total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$summary" | awk '{ s += $1 } END { print s + 0 }')
