@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../../tools/musicgen/score.hpp"
+#include "score_error.h"
 
 namespace {
 
@@ -90,15 +91,6 @@ TEST_F(MusicTracks, StartAndEndInSilenceWithoutClipping) {
         EXPECT_LT(peak(n - 20 * ms, n), 0.003) << path << " does not end in silence";
         Mix_FreeChunk(chunk);
     }
-}
-
-std::string score_error(const std::string& text) {
-    try {
-        musicgen::parse_score(text, "t.score");
-    } catch (const musicgen::ScoreError& e) {
-        return e.what();
-    }
-    return "";
 }
 
 TEST(ScoreParser, NamesTheLineAndTheFault) {

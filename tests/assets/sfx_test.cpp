@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../../tools/musicgen/score.hpp"
+#include "score_error.h"
 #include "../../tools/musicgen/synth.hpp"
 #include "../../tools/musicgen/wav.hpp"
 
@@ -317,15 +318,6 @@ TEST_F(Effects, BitesClimbAStepAtATime) {
 }
 
 // ---- The score features the effects are written with ------------------------------------------
-
-std::string score_error(const std::string& text) {
-    try {
-        musicgen::parse_score(text, "t.score");
-    } catch (const musicgen::ScoreError& e) {
-        return e.what();
-    }
-    return "";
-}
 
 TEST(SoundScores, HoldSeveralSoundsEachASongOfItsOwn) {
     const musicgen::Score score = musicgen::parse_score(R"(

@@ -25,30 +25,13 @@
 
 #include "TestGame.h"
 #include "records/HighScores.h"
+#include "records_bytes.h"
 #include "toolkit/Error.h"
 #include "toolkit/Files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// One 108-byte slot: the name's length and bytes, then the little-endian score at 104.
-std::string Slot(const std::string& name, std::int32_t score) {
-    std::string b(108, '\0');
-    b[0] = static_cast<char>(name.size());
-    b.replace(1, name.size(), name);
-    const auto u = static_cast<std::uint32_t>(score);
-    for (int k = 0; k < 4; ++k) b[104 + k] = static_cast<char>(u >> (8 * k));
-    return b;
-}
-
-// A whole Records.dat: slot 0 zero, the given places, the rest empty.
-std::string Table(const std::vector<std::string>& slots) {
-    std::string b(108, '\0');
-    for (const std::string& s : slots) b += s;
-    b.resize(1188, '\0');
-    return b;
-}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -131,8 +114,8 @@ TEST(RecordsPlace, ThePlayersDataFolderComesFromXdgDataHomeOrTheHome) {
 
 // In process, as whoever runs the tests (root here, whom no permission stops).
 TEST(RecordsPlace, ABuiltCopyKeepsItsTableBesideItAndAnInstalledOneInThePlayersFolder) {
-    const std::string old = Table({Slot("Old", 300)});
-    const std::string mine = Table({Slot("Mine", 700)});
+    const std::string old = WholeTable({Slot("Old", 300)});
+    const std::string mine = WholeTable({Slot("Mine", 700)});
     enum Where { GameFolder, PlayersFolder };
     struct Case {
         const char* what;
@@ -262,7 +245,7 @@ TEST(RecordsPlace, ASaveKeepsTheOldFilesModeGroupOwnerAndLink) {
         const std::string shared = RootOf(dir) + "shared/";
         fs::create_directories(shared);
         const std::string file = c.link ? shared + "scores.dat" : dir.File("Records.dat");
-        std::ofstream(file, std::ios::binary) << Table({Slot("Old", 300)});
+        std::ofstream(file, std::ios::binary) << WholeTable({Slot("Old", 300)});
         if (c.link) fs::create_symlink("../shared/scores.dat", dir.File("Records.dat"));
         ASSERT_EQ(::chown(file.c_str(), c.uid, c.gid), 0);
         ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
@@ -327,7 +310,7 @@ TEST(RecordsPlace, ASaveOverTheFileSizeLimitFailsWithTheReason) {
     for (bool oldFile : {false, true}) {
         SCOPED_TRACE(oldFile ? "over an old table" : "a first save");
         TempGameFolder dir;
-        const std::string old = Table({Slot("Old", 300)});
+        const std::string old = WholeTable({Slot("Old", 300)});
         if (oldFile) dir.Write("Records.dat", old);
         int out[2];
         ASSERT_EQ(::pipe(out), 0);
@@ -452,7 +435,7 @@ class AsPlayer : public ::testing::Test {
 };
 
 TEST_F(AsPlayer, AGameFolderThePlayerMayNotWriteSendsTheTableToThePlayersFolder) {
-    const std::string old = Table({Slot("Old", 300)});
+    const std::string old = WholeTable({Slot("Old", 300)});
     enum Where { GameFolder, PlayersFolder };
     struct Case {
         const char* what;
@@ -507,10 +490,10 @@ TEST_F(AsPlayer, AGameFolderThePlayerMayNotWriteSendsTheTableToThePlayersFolder)
 }
 
 TEST_F(AsPlayer, ThePlayersOwnTableComesBeforeTheGameFoldersCopy) {
-    dir.Write("Records.dat", Table({Slot("Old", 300)}));
+    dir.Write("Records.dat", WholeTable({Slot("Old", 300)}));
     ::chmod(dir.Path().c_str(), 0555);
     fs::create_directories(data + "/munchfall");
-    std::ofstream(data + "/munchfall/Records.dat", std::ios::binary) << Table({Slot("Mine", 700)});
+    std::ofstream(data + "/munchfall/Records.dat", std::ios::binary) << WholeTable({Slot("Mine", 700)});
     ::chown((data + "/munchfall").c_str(), uid, gid);
     ::chown((data + "/munchfall/Records.dat").c_str(), uid, gid);
     ASSERT_EQ(Run(Xdg(), "--dump 10:'" + root + "out/start.json'"), 0) << err;
