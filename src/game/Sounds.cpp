@@ -6,6 +6,8 @@ namespace {
 
 constexpr int kBites = 8;  // a combo climbs for eight catches, then stays on the top bite
 
+// Each file carries the level it is heard at (within a few dB of the bites'), so every effect
+// but the whoosh, which follows the charge, plays at full volume.
 struct EffectFile {
     const char* name;
     int maxVoices;  // a quick combo overlaps a few; more would pile up into a roar
@@ -65,7 +67,7 @@ void SoundTakeOff(tk::SoundEffects& effects, double charge) {
 }
 
 void SoundLanding(tk::SoundEffects& effects) {
-    effects.Play("land", 0.8f);
+    effects.Play("land");
 }
 
 void SoundClock(tk::SoundEffects& effects, std::int32_t secondsLeft) {
@@ -77,5 +79,5 @@ void SoundResult(tk::SoundEffects& effects, bool tookAPlace) {
 }
 
 void SoundClick(tk::SoundEffects& effects) {
-    effects.Play("click", 0.7f);
+    effects.Play("click");
 }

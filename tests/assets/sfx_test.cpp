@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -18,9 +19,9 @@
 #include <vector>
 
 #include "../../tools/musicgen/score.hpp"
-#include "score_error.h"
 #include "../../tools/musicgen/synth.hpp"
 #include "../../tools/musicgen/wav.hpp"
+#include "score_error.h"
 
 namespace {
 
@@ -137,6 +138,40 @@ double dominant_hz(const std::vector<double>& x, size_t from, size_t to) {
         if (power > best) best = power, best_hz = hz;
     }
     return best_hz;
+}
+
+// The power-weighted mean frequency of the whole sound, Hz: where its energy sits, which is
+// what tells a thud from a clank.
+double spectral_centre(const std::vector<double>& x) {
+    size_t n = 1;
+    while (n < x.size()) n <<= 1;
+    // An iterative radix-2 FFT of the sound, zero-padded.
+    std::vector<std::complex<double>> a(n);
+    std::copy(x.begin(), x.end(), a.begin());
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> step = std::polar(1.0, -2.0 * std::numbers::pi / double(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> w = 1.0;
+            for (size_t k = 0; k < len / 2; ++k, w *= step) {
+                const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+    double weighted = 0.0, total = 0.0;
+    for (size_t k = 1; k < n / 2; ++k) {
+        const double p = std::norm(a[k]);
+        weighted += p * double(k) * kRate / double(n);
+        total += p;
+    }
+    return weighted / total;
 }
 
 // Each effect's source: a score in the effects folder, and the sound in it ("" for a score
@@ -279,6 +314,36 @@ TEST_F(Effects, SitAtTheMusicsLevel) {
         EXPECT_GE(loud, music - 15.0) << e.name << " is lost under the music";
         EXPECT_LT(std::abs(sum) / double(w.samples.size()), 0.002) << e.name << " has DC";
     }
+}
+
+// One level for the whole set: every effect's loudest 100 ms (the whoosh's at a full charge)
+// within 4 dB of the bites', the sound heard most. The game plays each file at full volume.
+TEST_F(Effects, SitLevelWithTheBites) {
+    double bites = 0.0;
+    for (int i = 1; i <= 8; ++i) {
+        const Wav w = load_effect("bite" + std::to_string(i));
+        ASSERT_TRUE(w.ok);
+        bites += db(loudest_rms(w.samples)) / 8.0;
+    }
+    for (const Effect& e : kEffects) {
+        const Wav w = load_effect(e.name);
+        ASSERT_TRUE(w.ok) << e.name;
+        EXPECT_NEAR(db(loudest_rms(w.samples)), bites, 4.0)
+            << e.name << " against the bites' " << bites << " dBFS";
+    }
+}
+
+// The boot's penalty must not pass for a landing: its spectral centre lies at least an octave
+// above the soft thump's, and its tone falls, the second note well under the first.
+TEST_F(Effects, TheBootSoundsWrongNotLikeALanding) {
+    const Wav boot = load_effect("boot"), land = load_effect("land");
+    ASSERT_TRUE(boot.ok && land.ok);
+    const double octaves = std::log2(spectral_centre(boot.samples) / spectral_centre(land.samples));
+    EXPECT_GE(octaves, 1.0) << "boot at " << spectral_centre(boot.samples) << " Hz, land at "
+                            << spectral_centre(land.samples) << " Hz";
+    const double first = dominant_hz(boot.samples, kRate * 8 / 100, kRate * 22 / 100);
+    const double second = dominant_hz(boot.samples, kRate * 30 / 100, kRate * 45 / 100);
+    EXPECT_LT(12.0 * std::log2(second / first), -3.0) << first << " Hz, then " << second << " Hz";
 }
 
 // No click at either end: the first and last samples are silence, the start ramps up rather than
