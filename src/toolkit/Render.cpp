@@ -249,7 +249,23 @@ Renderer::Renderer(FontLibrary* fonts) : fonts_(fonts) {}
 
 Renderer::~Renderer() = default;
 
+namespace {
+// A turn by the angle it draws, in [0, 360): a spinning picture whose angle keeps growing
+// comes back to the turns it has drawn before. Exact for the whole degrees the game uses.
+float TurnOf(float angle) {
+    float a = std::fmod(angle, 360.0f);
+    if (a < 0.0f) a += 360.0f;
+    return a == 360.0f ? 0.0f : a;
+}
+
+std::size_t SpriteBytes(const Sprite& s) {
+    return s.px.size() * sizeof(std::uint32_t) + s.runs.size() * sizeof(Sprite::Run) +
+           s.rowRuns.size() * sizeof(std::uint32_t);
+}
+}  // namespace
+
 const Sprite* Renderer::Picture(const PixelData& pd, int w, int h, bool smooth, float angle) {
+    angle = TurnOf(angle);
     PicKey key{pd.id, w, h, smooth, angle};
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
@@ -257,6 +273,8 @@ const Sprite* Renderer::Picture(const PixelData& pd, int w, int h, bool smooth, 
         auto px = TransformPixels(pd, w, h, smooth, angle, ow, oh);
         Cached c;
         c.sprite = MakeSprite(px.get(), ow, oh);
+        c.bytes = SpriteBytes(c.sprite);
+        pictureBytes_ += c.bytes;
         it = pictures_.emplace(key, std::move(c)).first;
         ++made_;
     }
@@ -413,13 +431,29 @@ void Renderer::DrawBox(const MessageBoxView& box) {
 }
 
 void Renderer::Sweep() {
-    // Keep what was drawn lately; a picture that changes every tick (a spinning bonus) frees
-    // its older angles here.
+    // Keep what was drawn lately, long enough for a spinning bonus to come round to its first
+    // turns again (a degree a tick); past the budget the longest unused go first.
+    auto drop = [this](auto it) {
+        pictureBytes_ -= it->second.bytes;
+        return pictures_.erase(it);
+    };
     for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (it->second.lastUsed + 4 < frame_no_)
-            it = pictures_.erase(it);
+        if (it->second.lastUsed + kKeepPictureFrames < frame_no_)
+            it = drop(it);
         else
             ++it;
+    }
+    if (pictureBytes_ > kPictureBudgetBytes) {
+        std::vector<decltype(pictures_)::iterator> byAge;
+        byAge.reserve(pictures_.size());
+        for (auto it = pictures_.begin(); it != pictures_.end(); ++it) byAge.push_back(it);
+        std::sort(byAge.begin(), byAge.end(),
+                  [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+        // Never what this frame drew.
+        for (auto it : byAge) {
+            if (pictureBytes_ <= kPictureBudgetBytes || it->second.lastUsed >= frame_no_) break;
+            drop(it);
+        }
     }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.lastUsed + 120 < frame_no_)

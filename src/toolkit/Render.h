@@ -64,6 +64,13 @@ class Renderer {
     const std::vector<std::uint32_t>& Frame() const { return frame_; }
 
     std::size_t CachedSprites() const { return pictures_.size() + texts_.size(); }
+    // Memory held by the cached pictures (their pixels and runs).
+    std::size_t CachedPictureBytes() const { return pictureBytes_; }
+    // A picture not drawn for this many frames is dropped: more than a full turn of a bonus
+    // spinning a degree a tick, so all its turns stay.
+    static constexpr std::uint64_t kKeepPictureFrames = 400;
+    // Past this the pictures unused longest are dropped first.
+    static constexpr std::size_t kPictureBudgetBytes = std::size_t{48} << 20;
     // Pictures scaled and texts shaped since the renderer was made: a frame drawn wholly from
     // the cache adds none.
     std::uint64_t SpritesMade() const { return made_; }
@@ -84,6 +91,7 @@ class Renderer {
         Sprite outline;  // text only: the letters grown by a pixel, made on demand
         bool hasOutline = false;
         std::uint64_t lastUsed = 0;  // frame number
+        std::size_t bytes = 0;       // pictures only: what the sprite holds
     };
     struct TextKey {
         std::string text;
@@ -112,6 +120,7 @@ class Renderer {
     bool CoversCanvas(const Control& c, float ox, float oy);
     std::uint64_t frame_no_ = 0;
     std::uint64_t made_ = 0;
+    std::size_t pictureBytes_ = 0;
     std::unordered_map<PicKey, Cached, PicKeyHash> pictures_;
     std::map<TextKey, Cached> texts_;
 };

@@ -425,23 +425,59 @@ TEST(RenderCache, AChangeThatAltersTheSpriteMakesANewOneAndNothingElseDoes) {
     }
 }
 
+TEST(RenderCache, ASpinningPictureReusesItsTurnsEveryLapAndTheCacheStaysInItsBudget) {
+    CacheScene s;
+    tk::Renderer r(&s.fonts);
+    // A degree a frame, the angle growing past 360 as a falling bonus's does: the second and
+    // third laps draw the turns of the first, pixel for pixel.
+    std::vector<Pixels> firstLap;
+    for (int i = 0; i < 360; ++i) {
+        s.image->SetRotationAngle(static_cast<float>(i));
+        r.Compose(s.form, nullptr);
+        if (i % 45 == 7) firstLap.push_back(r.Frame());
+    }
+    const std::uint64_t made = r.SpritesMade();
+    for (int i = 360; i < 3 * 360; ++i) {
+        s.image->SetRotationAngle(static_cast<float>(i));
+        r.Compose(s.form, nullptr);
+        if (i % 45 == 7 && i < 720) {
+            EXPECT_EQ(r.Frame(), firstLap[(i - 360) / 45]) << i;
+        }
+    }
+    EXPECT_EQ(r.SpritesMade(), made);
+    // Negative angles are the same turns too.
+    s.image->SetRotationAngle(-90.0f);
+    r.Compose(s.form, nullptr);
+    EXPECT_EQ(r.SpritesMade(), made);
+
+    // A large picture at many angles: past the budget the oldest turns go, never the drawn one.
+    s.image->SetSize(400, 400);
+    s.image->SetPicture(LoadPixels(s.dir, "big.png", 40, 40, TestPicture(40, 40)));
+    std::size_t most = 0;
+    for (int i = 0; i < 150; ++i) {
+        s.image->SetRotationAngle(static_cast<float>(i));
+        r.Compose(s.form, nullptr);
+        most = std::max(most, r.CachedPictureBytes());
+    }
+    // Swept every 16 frames: at most that many turns over the budget.
+    EXPECT_LE(most, tk::Renderer::kPictureBudgetBytes + 16 * 570 * 570 * 5);
+    EXPECT_EQ(r.Frame(), s.FreshFrame());
+}
+
 TEST(RenderCache, SpritesNoLongerDrawnAreDroppedAndTheOnesInUseKept) {
     CacheScene s;
     tk::Renderer r(&s.fonts);
-    // A spinning picture makes a sprite a frame; the old angles must go while it spins.
-    std::size_t most = 0;
     for (int i = 0; i < 200; ++i) {
         s.image->SetRotationAngle(static_cast<float>(i) * 7.0f);
         r.Compose(s.form, nullptr);
-        most = std::max(most, r.CachedSprites());
     }
-    EXPECT_LE(most, 32u);
     // Still from here on: the spun-past angles and the old text go, and the sprites being drawn
     // are never dropped and made again.
     s.label->SetText("fall");
     r.Compose(s.form, nullptr);
     const std::uint64_t made = r.SpritesMade();
-    for (int i = 0; i < 300; ++i) r.Compose(s.form, nullptr);
+    for (std::uint64_t i = 0; i < tk::Renderer::kKeepPictureFrames + 32; ++i)
+        r.Compose(s.form, nullptr);
     EXPECT_EQ(r.SpritesMade(), made);
     EXPECT_EQ(r.CachedSprites(), 2u);
     EXPECT_EQ(r.Frame(), s.FreshFrame());
