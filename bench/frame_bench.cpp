@@ -271,8 +271,11 @@ BENCHMARK(BM_FrameComposeOnly)->Unit(benchmark::kMicrosecond);
 // The outputs: a window at 1x, at 2x, and fullscreen on 1920 x 1080 (the scene at 1x, centred).
 struct Output {
     int w, h;
+    bool fill;  // the scene filling the output at a fractional scale (scaling = "fill")
 };
-constexpr Output kOutputs[] = {{800, 600}, {1600, 1200}, {1920, 1080}};
+// The plain way draws the first three; fill is ours only.
+constexpr Output kOutputs[] = {
+    {800, 600, false}, {1600, 1200, false}, {1920, 1080, false}, {1920, 1080, true}};
 
 // A real window on the display, or nothing (and the benchmark skipped) without one.
 struct Window {
@@ -298,12 +301,13 @@ struct Window {
 
 const char* OutputLabel(int i) {
     static const char* labels[] = {"window 1x 800x600", "window 2x 1600x1200",
-                                   "fullscreen 1920x1080"};
+                                   "fullscreen 1920x1080", "fullscreen 1920x1080 fill 1440x1080"};
     return labels[i];
 }
 
 // Ours, as the game shows a frame: composed at 800 x 600, the bars painted once, the frame
-// scaled by its whole number into the window's surface where it changed, those parts sent.
+// scaled by its whole number (or sharp, to fill) into the window's surface where it changed,
+// those parts sent.
 void BM_FrameOurs(benchmark::State& state) {
     const Output o = kOutputs[state.range(0)];
     state.SetLabel(OutputLabel(static_cast<int>(state.range(0))));
@@ -315,7 +319,7 @@ void BM_FrameOurs(benchmark::State& state) {
     }
     RoundScene scene;
     tk::Renderer composer(&scene.game->fonts);
-    const tk::Viewport v = tk::FitViewport(800, 600, out->w, out->h, o.w, o.h);
+    const tk::Viewport v = tk::FitViewport(800, 600, out->w, out->h, o.w, o.h, o.fill);
     SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
     SDL_UpdateWindowSurface(win.window);
     tk::FramePresenter presenter;
@@ -332,7 +336,7 @@ void BM_FrameOurs(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameOurs)
-    ->DenseRange(0, 2)
+    ->DenseRange(0, 3)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

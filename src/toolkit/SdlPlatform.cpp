@@ -142,6 +142,7 @@ struct SdlPlatform::Impl {
     int chosenScale = 0;           // the player's window scale; 0: the largest that fits
     int windowedScale = 1;         // the window's whole-number scale outside fullscreen
     bool fullscreen = false;       // desktop fullscreen
+    bool fill = true;              // a fractional scale that fills the window (Scaling::Fill)
     bool startFullscreen = false;  // fullscreen once the window is shown
     bool shown = false;
     bool framed = false;                   // the composer holds a frame of the scene
@@ -248,7 +249,22 @@ void SdlPlatform::ApplyDisplaySettings(const Settings& settings) {
     const auto [w, h] = m.UsableArea();
     m.SetWindowScale(StartingWindowScale(settings.windowScale, m.sceneW, m.sceneH, w, h));
     m.startFullscreen = settings.fullscreen;
+    SetScaling(settings.scaling);
     if (m.shown) m.SetFullscreen(settings.fullscreen);
+}
+
+void SdlPlatform::SetScaling(Scaling scaling) {
+    Impl& m = *impl_;
+    const bool fill = scaling == Scaling::Fill;
+    if (fill == m.fill) return;
+    m.fill = fill;
+    m.barsPaintedOn = nullptr;  // the scene takes another place: bars and frame anew
+    m.presentedOn = nullptr;
+    if (m.shown) m.Show();
+}
+
+Scaling SdlPlatform::GetScaling() const {
+    return impl_->fill ? Scaling::Fill : Scaling::Whole;
 }
 
 int SdlPlatform::WindowScale() const {
@@ -367,7 +383,7 @@ Viewport SdlPlatform::Impl::CurrentViewport() const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
     const SDL_Surface* out = SDL_GetWindowSurface(window);
-    return FitViewport(sceneW, sceneH, out ? out->w : ww, out ? out->h : wh, ww, wh);
+    return FitViewport(sceneW, sceneH, out ? out->w : ww, out ? out->h : wh, ww, wh, fill);
 }
 
 void SdlPlatform::Impl::Show() {
@@ -388,10 +404,9 @@ void SdlPlatform::Impl::Show() {
     }
     barsPaintedOn = out;
     const std::vector<std::uint32_t>& frame = composer->Frame();
-    const int whole = static_cast<int>(v.scale);
     const Uint32 fmt = out->format->format;
     SDL_Rect dst{v.x, v.y, v.w, v.h};
-    if (whole != v.scale || (fmt != SDL_PIXELFORMAT_RGB888 && fmt != SDL_PIXELFORMAT_ARGB8888)) {
+    if (v.scale < 1 || (fmt != SDL_PIXELFORMAT_RGB888 && fmt != SDL_PIXELFORMAT_ARGB8888)) {
         // Another pixel layout, or a scale below 1: SDL converts, nearest neighbour.
         if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
         presentedOn = nullptr;
@@ -406,7 +421,7 @@ void SdlPlatform::Impl::Show() {
         return;
     }
     // Our pixels are premultiplied ARGB and the frame is opaque, so an XRGB surface reads them
-    // as they are: scaled by a whole number in one pass, nearest neighbour.
+    // as they are: scaled in one pass, by a whole number nearest neighbour, or sharp to fill.
     if (presentedOn != out || bars) presenter.Reset();
     presentedOn = out;
     changed.clear();

@@ -11,13 +11,14 @@
 namespace tk {
 
 // The real machine: an SDL window, SDL events, SDL_mixer sound. The scene is composed at its
-// own size (width x height) by our renderer and put on the window's own surface scaled once,
-// nearest neighbour: in a window at a whole-number scale, or fullscreen on the desktop, centred at
-// the largest scale that fits with black bars around. Pointer events come in scene coordinates at
-// every scale. The window's own keys never reach the game: F11 and Alt+Enter switch
-// fullscreen; Ctrl + = and Ctrl + - (or the keypad's + and -) make the window a step larger or
-// smaller, from 1x to the largest that fits the desktop. Gamepads come through SDL's game
-// controller API, plugged in before the start or while running, with SDL's mappings, those of
+// own size (width x height) by our renderer and put on the window's own surface scaled once:
+// in a window at a whole-number scale, nearest neighbour; fullscreen or in a window of another
+// size, centred, filling it at the largest size that keeps its aspect (sharp: SharpScaler) or,
+// with Scaling::Whole, at the largest whole scale that fits, black bars around. Pointer events come
+// in scene coordinates at every scale. The window's own keys never reach the game: F11 and
+// Alt+Enter switch fullscreen; Ctrl + = and Ctrl + - (or the keypad's + and -) make the window a
+// step larger or smaller, from 1x to the largest that fits the desktop. Gamepads come through SDL's
+// game controller API, plugged in before the start or while running, with SDL's mappings, those of
 // SDL_GAMECONTROLLERCONFIG and the player's gamecontrollerdb.txt beside the settings file; their
 // D-pad, left stick, south button and Start come as the pad events of tk::Event.
 class SdlPlatform : public Platform {
@@ -58,6 +59,11 @@ class SdlPlatform : public Platform {
     // one it goes back to), and whether it is fullscreen.
     int WindowScale() const;
     bool Fullscreen() const;
+    // How fullscreen and a window resized to no whole multiple show the scene: filled at the
+    // largest size that keeps its aspect, or at the largest whole scale with bars. Applies at
+    // once; the window's own steps (Ctrl + = and -) stay whole either way.
+    void SetScaling(Scaling scaling);
+    Scaling GetScaling() const;
 
   private:
     struct Impl;  // the SDL window, its renderer, the streamed frame and how it is shown

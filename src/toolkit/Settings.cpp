@@ -91,6 +91,12 @@ Settings LoadSettings(const std::string& path, std::ostream& warnings) {
                 s.windowScale = static_cast<int>(*v);
             else
                 bad("must be a whole number from 0 (fit the desktop) to 16");
+        } else if (k == "scaling") {
+            const auto v = node.value<std::string>();
+            if (v && (*v == "fill" || *v == "whole"))
+                s.scaling = *v == "fill" ? Scaling::Fill : Scaling::Whole;
+            else
+                bad("must be \"fill\" or \"whole\"");
         } else if (k == "fullscreen" || k == "pause_on_focus_loss" || k == "mute") {
             const auto v = Flag(node);
             if (!v) {
@@ -157,6 +163,7 @@ void SaveSettings(const Settings& s, const std::string& path) {
     toml::table t;
     t.insert("window_scale", s.windowScale);
     t.insert("fullscreen", s.fullscreen);
+    t.insert("scaling", s.scaling == Scaling::Fill ? "fill" : "whole");
     t.insert("pause_on_focus_loss", s.pauseOnFocusLoss);
     t.insert("volume", s.volume);
     t.insert("mute", s.mute);
@@ -164,7 +171,8 @@ void SaveSettings(const Settings& s, const std::string& path) {
     t.insert("keys", std::move(keys));
     std::ostringstream text;
     text << "# Munchfall's settings. The game rewrites this file when a setting changes in play.\n"
-         << "# window_scale: 0 fits the desktop; volume: percent in steps of 10; keys: SDL key "
+         << "# window_scale: 0 fits the desktop; scaling: \"fill\" or \"whole\"; volume: percent "
+            "in steps of 10; keys: SDL key "
             "names.\n"
          << t << "\n";
     const std::string body = text.str();

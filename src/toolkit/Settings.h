@@ -6,12 +6,18 @@
 
 namespace tk {
 
+// How a scene is shown in an area that is no whole multiple of it (fullscreen, a window
+// resized or maximised): Fill takes the largest size that keeps its aspect, drawn sharp; Whole
+// keeps the largest whole-number scale, with black bars round it.
+enum class Scaling { Fill, Whole };
+
 // The player's settings, kept in $XDG_CONFIG_HOME/munchfall/settings.toml (default
 // ~/.config/munchfall/). Nothing in them changes a rule of the game: they are the window, the
 // sound and the controls.
 struct Settings {
     int windowScale = 0;  // whole-number scale of the 800 x 600 scene; 0: the largest that fits
     bool fullscreen = false;
+    Scaling scaling = Scaling::Fill;
     bool pauseOnFocusLoss = true;
     int volume = 100;  // master volume in percent, 0..100 in steps of 10
     bool mute = false;

@@ -1,6 +1,7 @@
 #include "toolkit/Viewport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace tk {
@@ -31,26 +32,118 @@ void UpscaleWhole(const std::uint32_t* src, int w, int h, int srcStride, std::ui
     }
 }
 
+namespace {
+// (a * (256 - w) + b * w) / 256 for the four 8-bit channels at once, rounded.
+inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    const std::uint32_t v = 256 - w;
+    const std::uint32_t rb =
+        (((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ag =
+        (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w + 0x00800080u) & 0xFF00FF00u;
+    return rb | ag;
+}
+}  // namespace
+
+void SharpScaler::Axis(int scene, int out, std::vector<Tap>& taps, std::vector<int>& first,
+                       std::vector<int>& end) {
+    taps.assign(static_cast<std::size_t>(out), Tap{0, 0});
+    first.assign(static_cast<std::size_t>(scene) + 1, out);
+    end.assign(static_cast<std::size_t>(scene) + 1, out);
+    if (scene <= 0 || out <= 0) return;
+    const int n = (out + scene - 1) / scene;  // the whole multiple scaled up to first
+    const int big = n * scene;
+    int cFirst = 0, cEnd = 0;
+    for (int x = 0; x < out; ++x) {
+        // The output pixel's centre in the big picture, as a bilinear sample sees it.
+        const double u = (x + 0.5) * big / out - 0.5;
+        const int i0 = static_cast<int>(std::floor(u));
+        const double f = u - i0;
+        const int s0 = std::clamp(i0, 0, big - 1) / n, s1 = std::clamp(i0 + 1, 0, big - 1) / n;
+        Tap t{s0, 0};
+        if (s1 != s0) t.next = static_cast<std::uint32_t>(std::lround(f * 256));
+        taps[static_cast<std::size_t>(x)] = t;
+        const int lo = t.at, hi = t.next ? t.at + 1 : t.at;
+        while (cFirst <= hi && cFirst <= scene) first[static_cast<std::size_t>(cFirst++)] = x;
+        while (cEnd <= lo && cEnd <= scene) end[static_cast<std::size_t>(cEnd++)] = x;
+    }
+}
+
+void SharpScaler::Prepare(const Viewport& v) {
+    Axis(v.sceneW, v.w, cols_, colFirst_, colEnd_);
+    Axis(v.sceneH, v.h, rows_, rowFirst_, rowEnd_);
+}
+
+void SharpScaler::Resample(const std::uint32_t* src, int srcStride, std::uint32_t* dst,
+                           int dstStride, int x0, int y0, int x1, int y1) {
+    if (x0 >= x1 || y0 >= y1) return;
+    // Separable: each scene row needed is resampled across once, into one of two rows kept
+    // (an output row reads one scene row, or two neighbours); then each output row is a copy
+    // of one or a blend of two.
+    const int n = x1 - x0;
+    across_[0].resize(static_cast<std::size_t>(n));
+    across_[1].resize(static_cast<std::size_t>(n));
+    int held[2] = {-1, -1};
+    auto row = [&](int sy) -> const std::uint32_t* {
+        for (int k = 0; k < 2; ++k)
+            if (held[k] == sy) return across_[k].data();
+        // Replace the one not needed by the rows to come (the lower scene row).
+        const int k = held[0] < held[1] ? 0 : 1;
+        held[k] = sy;
+        const std::uint32_t* s = src + static_cast<std::ptrdiff_t>(sy) * srcStride;
+        std::uint32_t* o = across_[static_cast<std::size_t>(k)].data();
+        const Tap* t = cols_.data() + x0;
+        for (int i = 0; i < n; ++i)
+            o[i] = t[i].next ? Lerp(s[t[i].at], s[t[i].at + 1], t[i].next) : s[t[i].at];
+        return o;
+    };
+    for (int y = y0; y < y1; ++y) {
+        const Tap ty = rows_[static_cast<std::size_t>(y)];
+        std::uint32_t* d = dst + static_cast<std::ptrdiff_t>(y) * dstStride + x0;
+        if (!ty.next) {
+            std::memcpy(d, row(ty.at), static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+            continue;
+        }
+        const std::uint32_t* a = row(ty.at);
+        const std::uint32_t* b2 = row(ty.at + 1);
+        for (int i = 0; i < n; ++i) d[i] = Lerp(a[i], b2[i], ty.next);
+    }
+}
+
 const std::vector<PixelRect>& FramePresenter::Put(const std::uint32_t* frame, const Viewport& v,
                                                   std::uint32_t* out, int outStride) {
     changed_.clear();
-    const int scale = static_cast<int>(v.scale);
     const int w = v.sceneW, h = v.sceneH;
-    if (scale < 1 || w <= 0 || h <= 0) return changed_;
+    if (v.scale < 1 || w <= 0 || h <= 0) return changed_;
+    const bool whole = v.scale == std::floor(v.scale);
+    const int scale = static_cast<int>(v.scale);
     const std::size_t n = static_cast<std::size_t>(w) * h;
-    const bool all = scale == 1 || !valid_ || at_.x != v.x || at_.y != v.y ||
-                     at_.scale != v.scale || at_.sceneW != w || at_.sceneH != h;
+    const bool moved = at_.x != v.x || at_.y != v.y || at_.w != v.w || at_.h != v.h ||
+                       at_.scale != v.scale || at_.sceneW != w || at_.sceneH != h;
+    const bool all = (whole && scale == 1) || !valid_ || moved;
+    if (!whole && (moved || !valid_)) sharp_.Prepare(v);
     at_ = v;
     valid_ = true;
+    std::uint32_t* corner = out + static_cast<std::ptrdiff_t>(v.y) * outStride + v.x;
     if (all) {
-        UpscaleWhole(frame, w, h, w, out + static_cast<std::ptrdiff_t>(v.y) * outStride + v.x,
-                     outStride, scale);
-        if (scale > 1) onScreen_.assign(frame, frame + n);
+        if (whole)
+            UpscaleWhole(frame, w, h, w, corner, outStride, scale);
+        else
+            sharp_.Resample(frame, w, corner, outStride, 0, 0, v.w, v.h);
+        if (!whole || scale > 1) onScreen_.assign(frame, frame + n);
         changed_.push_back({v.x, v.y, v.w, v.h});
         return changed_;
     }
     for (int ty = 0; ty < h; ty += kTileH) {
         const int th = std::min(kTileH, h - ty);
+        int runFrom = -1;  // fill: the scene column where a run of changed tiles began
+        auto flush = [&](int runTo) {
+            if (runFrom < 0) return;
+            const auto [x0, x1] = sharp_.Columns(runFrom, runTo);
+            const auto [y0, y1] = sharp_.Rows(ty, ty + th);
+            sharp_.Resample(frame, w, corner, outStride, x0, y0, x1, y1);
+            changed_.push_back({v.x + x0, v.y + y0, x1 - x0, y1 - y0});
+            runFrom = -1;
+        };
         for (int tx = 0; tx < w; tx += kTileW) {
             const int tw = std::min(kTileW, w - tx);
             const std::size_t at = static_cast<std::size_t>(ty) * w + tx;
@@ -60,10 +153,17 @@ const std::vector<PixelRect>& FramePresenter::Put(const std::uint32_t* frame, co
                 differs = std::memcmp(frame + at + static_cast<std::size_t>(y) * w,
                                       onScreen_.data() + at + static_cast<std::size_t>(y) * w,
                                       bytes) != 0;
-            if (!differs) continue;
+            if (!differs) {
+                if (!whole) flush(tx);
+                continue;
+            }
             for (int y = 0; y < th; ++y)
                 std::memcpy(onScreen_.data() + at + static_cast<std::size_t>(y) * w,
                             frame + at + static_cast<std::size_t>(y) * w, bytes);
+            if (!whole) {
+                if (runFrom < 0) runFrom = tx;
+                continue;
+            }
             const PixelRect r{v.x + tx * scale, v.y + ty * scale, tw * scale, th * scale};
             UpscaleWhole(frame + at, tw, th, w,
                          out + static_cast<std::ptrdiff_t>(r.y) * outStride + r.x, outStride,
@@ -75,6 +175,7 @@ const std::vector<PixelRect>& FramePresenter::Put(const std::uint32_t* frame, co
             else
                 changed_.push_back(r);
         }
+        if (!whole) flush(w);
     }
     return changed_;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace tk {
@@ -31,7 +32,9 @@ struct Viewport {
         const double ky = winH > 0 ? static_cast<double>(outH) / winH : 1.0;
         const double ox = (std::floor(wx) + 0.5) * kx, oy = (std::floor(wy) + 0.5) * ky;
         if (ox < x || oy < y || ox >= x + w || oy >= y + h || scale <= 0) return {-1, -1};
-        const double sx = std::floor((ox - x) / scale), sy = std::floor((oy - y) / scale);
+        // The scene pixel a fill scale shows there too: its picture is nearest-neighbour
+        // sharp, blended only at the pixels' edges.
+        const double sx = std::floor((ox - x) * sceneW / w), sy = std::floor((oy - y) * sceneH / h);
         return {static_cast<float>(std::min(sx, sceneW - 1.0)),
                 static_cast<float>(std::min(sy, sceneH - 1.0))};
     }
@@ -43,9 +46,11 @@ inline int LargestWholeScale(int sceneW, int sceneH, int areaW, int areaH) {
     return std::min(areaW / sceneW, areaH / sceneH);
 }
 
-// Fits the scene in an output: centred at the largest whole-number scale that fits, or, where
-// not even 1x fits, at the largest fractional scale that keeps its aspect.
-inline Viewport FitViewport(int sceneW, int sceneH, int outW, int outH, int winW, int winH) {
+// Fits the scene in an output, centred: at the largest whole-number scale that fits, or with
+// `fill` at the largest scale that keeps its aspect (1.8 for 800 x 600 on 1920 x 1080); where
+// not even 1x fits, at the largest fractional scale in both.
+inline Viewport FitViewport(int sceneW, int sceneH, int outW, int outH, int winW, int winH,
+                            bool fill = false) {
     Viewport v;
     v.sceneW = sceneW;
     v.sceneH = sceneH;
@@ -57,7 +62,7 @@ inline Viewport FitViewport(int sceneW, int sceneH, int outW, int outH, int winW
         v.scale = 0;
         return v;
     }
-    if (const int whole = LargestWholeScale(sceneW, sceneH, outW, outH); whole >= 1) {
+    if (const int whole = LargestWholeScale(sceneW, sceneH, outW, outH); whole >= 1 && !fill) {
         v.scale = whole;
         v.w = sceneW * whole;
         v.h = sceneH * whole;
@@ -101,16 +106,46 @@ struct PixelRect {
     int x, y, w, h;
 };
 
-// Puts frames of the scene on a window's surface through a viewport at a whole-number scale,
+// How a scene is resampled to a fractional scale of at least 1, sharp: as if scaled nearest
+// neighbour up to the next whole multiple, then bilinearly down once to the output. Each output
+// pixel is its scene pixel but where it straddles the edge of two, so pixels stay crisp and all
+// the same size give or take the one blended pixel between them.
+class SharpScaler {
+  public:
+    // For a viewport of a fractional scale >= 1.
+    void Prepare(const Viewport& v);
+    // Resamples the output rectangle [x0, x1) x [y0, y1) (relative to the viewport's corner)
+    // from the scene frame (rows `srcStride` apart) into `dst`, the viewport's top left pixel.
+    void Resample(const std::uint32_t* src, int srcStride, std::uint32_t* dst, int dstStride,
+                  int x0, int y0, int x1, int y1);
+    // The output columns (rows) that read scene columns (rows) [a, b): [first, end).
+    std::pair<int, int> Columns(int a, int b) const { return {colFirst_[a], colEnd_[b]}; }
+    std::pair<int, int> Rows(int a, int b) const { return {rowFirst_[a], rowEnd_[b]}; }
+
+  private:
+    struct Tap {
+        std::int32_t at;     // the scene pixel
+        std::uint32_t next;  // weight of the one after it, 0 .. 256 (0: the pixel alone)
+    };
+    // One axis: taps for each of `out` pixels over `scene` pixels, and the reverse ranges.
+    static void Axis(int scene, int out, std::vector<Tap>& taps, std::vector<int>& first,
+                     std::vector<int>& end);
+    std::vector<Tap> cols_, rows_;
+    std::vector<std::uint32_t> across_[2];  // scene rows resampled across, kept
+    std::vector<int> colFirst_, colEnd_, rowFirst_, rowEnd_;
+};
+
+// Puts frames of the scene on a window's surface through a viewport at a scale of at least 1,
 // and remembers what it put there: of a new frame only the tiles that differ from the last one
 // are scaled and reported, so the display is sent only those. At 1x, where comparing costs as
-// much as copying, after Reset and when the viewport changes, the whole frame goes.
+// much as copying, after Reset and when the viewport changes, the whole frame goes. A whole
+// scale is nearest neighbour; a fractional one (fill) is resampled sharp (SharpScaler).
 class FramePresenter {
   public:
     // The surface was made anew (or painted over): the next frame goes whole.
     void Reset() { valid_ = false; }
     // `frame` is the scene (v.sceneW x v.sceneH, opaque 32-bit pixels), `out` the surface's top
-    // left pixel, `outStride` pixels from one of its rows to the next; v.scale must be whole.
+    // left pixel, `outStride` pixels from one of its rows to the next; v.scale must be >= 1.
     // Returns the parts of the output that changed.
     const std::vector<PixelRect>& Put(const std::uint32_t* frame, const Viewport& v,
                                       std::uint32_t* out, int outStride);
@@ -122,6 +157,7 @@ class FramePresenter {
     Viewport at_;
     bool valid_ = false;
     std::vector<PixelRect> changed_;
+    SharpScaler sharp_;
 };
 
 }  // namespace tk

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The window on a large desktop, with a window manager as on a real one: a 3840 x 2160 screen
+# The window on a large desktop, with a window manager as on a real one, scaling by whole
+# numbers (scaling = "whole"): a 3840 x 2160 screen
 # opens the window at a whole-number scale of 2 or more, sharp (every scene pixel a whole block);
 # a click at New Game's scaled place starts a round; F11 and Alt+Enter go fullscreen with the
 # scene centred between black bars, where the bars hit nothing; Ctrl + - and Ctrl + = step the
@@ -11,7 +12,10 @@ SCREEN_W=3840 SCREEN_H=2160
 # Where the scene's menu buttons are, in scene coordinates: x y w h.
 BUTTONS=(560 10 240 310)
 
-export XDG_CONFIG_HOME="$WORK/config"  # the player's settings start empty and stay here
+export XDG_CONFIG_HOME="$WORK/config"  # the player's settings stay here
+# Whole-number scaling: fullscreen keeps a whole scale with bars (fill has a test of its own).
+mkdir -p "$XDG_CONFIG_HOME/munchfall"
+echo 'scaling = "whole"' >"$XDG_CONFIG_HOME/munchfall/settings.toml"
 start_x "${SCREEN_W}x${SCREEN_H}"
 start_wm
 # The scene as the game composes it, at 1x: what every screenshot must show, scaled.

@@ -31,6 +31,7 @@ TEST(Settings, AMissingFileGivesTheDefaultsAndASavedOneReadsBackAsItWas) {
     tk::Settings s = tk::DefaultSettings();
     s.windowScale = 3;
     s.fullscreen = true;
+    s.scaling = tk::Scaling::Whole;
     s.pauseOnFocusLoss = false;
     s.volume = 70;
     s.mute = true;
@@ -56,6 +57,8 @@ TEST(Settings, EachBadItemIsIgnoredWithOneLineAndTheRestIsKept) {
         {"a scale out of range", "volume = 40\nwindow_scale = 99\n", 1, "window_scale"},
         {"a volume off the steps", "volume = 45\n", 1, "volume"},
         {"a volume of the wrong type", "volume = \"loud\"\n", 1, "volume"},
+        {"an unknown scaling", "volume = 40\nscaling = \"stretch\"\n", 1, "scaling"},
+        {"a scaling that is no text", "volume = 40\nscaling = 2\n", 1, "scaling"},
         {"a flag that is not a flag", "volume = 40\nmute = 1\n", 1, "mute"},
         {"a dead zone out of range", "volume = 40\npad_dead_zone = 2.5\n", 1, "pad_dead_zone"},
         {"an unknown action", "volume = 40\n[keys]\nfly = [\"F\"]\n", 1, "keys.fly"},
@@ -75,6 +78,7 @@ TEST(Settings, EachBadItemIsIgnoredWithOneLineAndTheRestIsKept) {
         EXPECT_EQ(s.volume, readable && std::string(c.text).find("volume = 40") == 0 ? 40 : 100);
         EXPECT_EQ(s.keys.at("jump"), tk::DefaultKeyBindings().at("jump"));
         EXPECT_EQ(s.windowScale, 0);
+        EXPECT_EQ(s.scaling, tk::Scaling::Fill);
         EXPECT_FALSE(s.mute);
     }
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,33 @@ TEST(Viewport, TheSceneIsCentredAtTheLargestWholeScaleOrAFractionalOneWhereNoneF
         EXPECT_EQ(v.h, c.h);
         EXPECT_DOUBLE_EQ(v.scale, c.scale);
         EXPECT_EQ(v.Covers(), c.covers);
+    }
+}
+
+TEST(Viewport, FillTakesTheLargestSizeThatKeepsTheAspect) {
+    struct Case {
+        const char* what;
+        int outW, outH;
+        int x, y, w, h;
+        double scale;
+    };
+    const Case cases[] = {
+        {"fullscreen 1920 x 1080", 1920, 1080, 240, 0, 1440, 1080, 1.8},
+        {"fullscreen 1920 x 1200: a whole 2x", 1920, 1200, 160, 0, 1600, 1200, 2},
+        {"fullscreen 2560 x 1440", 2560, 1440, 320, 0, 1920, 1440, 2.4},
+        {"a whole multiple stays whole", 1600, 1200, 0, 0, 1600, 1200, 2},
+        {"a maximised window, tall", 1000, 1100, 0, 175, 1000, 750, 1.25},
+        {"smaller than the scene: as with whole", 640, 480, 0, 0, 640, 480, 0.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const tk::Viewport v =
+            tk::FitViewport(kSceneW, kSceneH, c.outW, c.outH, c.outW, c.outH, true);
+        EXPECT_EQ(v.x, c.x);
+        EXPECT_EQ(v.y, c.y);
+        EXPECT_EQ(v.w, c.w);
+        EXPECT_EQ(v.h, c.h);
+        EXPECT_DOUBLE_EQ(v.scale, c.scale);
     }
 }
 
@@ -248,6 +277,123 @@ TEST(FramePresenter, AViewportThatMovedGetsTheWholeFrame) {
     const auto rects = presenter.Put(scene.data(), b, out.data(), 300);
     ASSERT_EQ(rects.size(), 1u);
     ExpectScaled(out, 300, b, scene);
+}
+
+// A channel of a pixel.
+int Ch(std::uint32_t p, int shift) {
+    return static_cast<int>((p >> shift) & 255);
+}
+
+// True when p lies between a and b channel by channel (a blend of the two), rounding aside.
+bool Between(std::uint32_t p, std::uint32_t a, std::uint32_t b) {
+    for (int shift : {0, 8, 16, 24})
+        if (Ch(p, shift) < std::min(Ch(a, shift), Ch(b, shift)) - 1 ||
+            Ch(p, shift) > std::max(Ch(a, shift), Ch(b, shift)) + 1)
+            return false;
+    return true;
+}
+
+TEST(SharpScaler, EachOutputPixelIsItsScenePixelOrABlendWithTheNextAndThePixelsAreEven) {
+    // A checkerboard of black and white shows any pixel taken from the wrong place.
+    // On a 1080p screen (1.8) every scene pixel also shows unblended; at lower fractions some
+    // are always blended with a neighbour, as a bilinear step down from 2x gives.
+    struct Case {
+        int outW, outH;
+        bool everyPixelPure;
+    };
+    for (auto [outW, outH, everyPixelPure] :
+         {Case{1920, 1080, true}, Case{1000, 1100, false}, Case{1801, 1013, false}}) {
+        SCOPED_TRACE(std::to_string(outW) + " x " + std::to_string(outH));
+        constexpr int kW = 80, kH = 60;  // the scene's aspect at a tenth
+        std::vector<std::uint32_t> scene(kW * kH);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                scene[y * kW + x] = (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u;
+        const int ow = outW / 10, oh = outH / 10;
+        const tk::Viewport v = tk::FitViewport(kW, kH, ow, oh, ow, oh, true);
+        ASSERT_NE(v.scale, std::floor(v.scale));
+        tk::SharpScaler sharp;
+        sharp.Prepare(v);
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(v.w) * v.h, 0);
+        sharp.Resample(scene.data(), kW, out.data(), v.w, 0, 0, v.w, v.h);
+        // Pure (unblended) output columns per scene column, in the purest row: all within one
+        // of each other.
+        std::vector<int> pure(kW, 0), row(kW, 0);
+        for (int y = 0; y < v.h; ++y) {
+            std::fill(row.begin(), row.end(), 0);
+            for (int x = 0; x < v.w; ++x) {
+                const tk::Viewport::Point p =
+                    v.ToScene(static_cast<float>(v.x + x), static_cast<float>(v.y + y));
+                const int sx = static_cast<int>(p.x), sy = static_cast<int>(p.y);
+                const std::uint32_t got = out[static_cast<std::size_t>(y) * v.w + x];
+                const std::uint32_t want = scene[sy * kW + sx];
+                if (got == want) {
+                    ++row[sx];
+                    continue;
+                }
+                // A blend: of the pixel shown there and a neighbour.
+                bool blend = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = std::clamp(sx + dx, 0, kW - 1),
+                                  ny = std::clamp(sy + dy, 0, kH - 1);
+                        blend = blend || Between(got, want, scene[ny * kW + nx]);
+                    }
+                ASSERT_TRUE(blend) << "output " << x << ", " << y;
+            }
+            if (std::accumulate(row.begin(), row.end(), 0) >
+                std::accumulate(pure.begin(), pure.end(), 0))
+                pure = row;
+        }
+        const auto [lo, hi] = std::minmax_element(pure.begin() + 1, pure.end() - 1);
+        EXPECT_LE(*hi - *lo, 1) << "scene columns shown unevenly wide";
+        if (everyPixelPure) {
+            EXPECT_GE(*lo, 1) << "a scene column never shown pure";
+        }
+    }
+}
+
+TEST(FramePresenter, FillSendsOnlyWhatChangedAndShowsWhatAFullResampleShows) {
+    constexpr int kW = 150, kH = 37;
+    const int outW = 271, outH = 80;  // 1.8 and a bit: fill, bars left and right
+    const tk::Viewport v = tk::FitViewport(kW, kH, outW, outH, outW, outH, true);
+    ASSERT_NE(v.scale, std::floor(v.scale));
+    std::vector<std::uint32_t> scene = Pattern(kW, kH, 3);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(outW) * outH, 0);
+    tk::FramePresenter presenter;
+    auto rects = presenter.Put(scene.data(), v, out.data(), outW);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].w, v.w);
+
+    auto fresh = [&] {
+        std::vector<std::uint32_t> o(static_cast<std::size_t>(outW) * outH, 0);
+        tk::FramePresenter p;
+        p.Put(scene.data(), v, o.data(), outW);
+        return o;
+    };
+    // Changes at a tile's edge, in the last partial tile, and in the corner.
+    for (auto [x, y] : {std::pair{63, 7}, {64, 8}, {149, 36}, {0, 0}}) {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+        const std::vector<std::uint32_t> before = out;
+        scene[static_cast<std::size_t>(y) * kW + x] ^= 0x00FFFFFFu;
+        rects = presenter.Put(scene.data(), v, out.data(), outW);
+        EXPECT_EQ(out, fresh());
+        // Every output pixel that changed lies in a rectangle sent, and little else was sent.
+        long sent = 0;
+        for (const tk::PixelRect& r : rects) sent += static_cast<long>(r.w) * r.h;
+        EXPECT_LE(sent, 2L * 64 * 2 * 8 * 2 * 2);
+        for (int oy = 0; oy < outH; ++oy)
+            for (int ox = 0; ox < outW; ++ox) {
+                if (out[static_cast<std::size_t>(oy) * outW + ox] ==
+                    before[static_cast<std::size_t>(oy) * outW + ox])
+                    continue;
+                const bool inRect = std::any_of(rects.begin(), rects.end(), [&](auto& r) {
+                    return ox >= r.x && oy >= r.y && ox < r.x + r.w && oy < r.y + r.h;
+                });
+                ASSERT_TRUE(inRect) << "output " << ox << ", " << oy;
+            }
+    }
+    EXPECT_TRUE(presenter.Put(scene.data(), v, out.data(), outW).empty());
 }
 
 }  // namespace
