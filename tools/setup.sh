@@ -2,14 +2,16 @@
 # Munchfall set-up for Debian 12: installs what is missing, fetches the bundled font, builds,
 # and then plays or tests.
 #
-#   bash tools/setup.sh play   # build and start the game
-#   bash tools/setup.sh test   # build (plus a sanitizer build) and run every test
+#   bash tools/setup.sh play        # build and start the game
+#   bash tools/setup.sh test        # build (plus a sanitizer and a web build) and run every test
+#   bash tools/setup.sh web         # build the browser version and serve it on 127.0.0.1
+#   bash tools/setup.sh web-build   # only build it, into build-web/site/
 #
 # Safe to run again: it installs only what is missing and rebuilds only what changed.
 set -euo pipefail
 
 mode=${1:-play}
-case "$mode" in play|test|build) ;; *) echo "usage: $0 play|test|build" >&2; exit 2 ;; esac
+case "$mode" in play|test|build|web|web-build) ;; *) echo "usage: $0 play|test|build|web|web-build" >&2; exit 2 ;; esac
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -31,7 +33,11 @@ test_packages=(libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream
   dpkg-dev file lintian debootstrap)
-[ "$mode" = test ] && packages+=("${test_packages[@]}")
+# The web build: Debian's emscripten (its compiler, and node for its JS steps); the browser
+# tests drive Debian's Chromium.
+web_packages=(emscripten)
+[ "$mode" = test ] && packages+=("${test_packages[@]}" "${web_packages[@]}" chromium)
+case "$mode" in web|web-build) packages+=("${web_packages[@]}") ;; esac
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()
 for p in "${packages[@]}"; do
@@ -80,7 +86,28 @@ if [ "$mode" = test ] || { installed libgtest-dev && installed libbenchmark-dev;
   with_tests=ON
 fi
 build "$root/build" -DMUNCHFALL_TESTS=$with_tests -DMUNCHFALL_BENCH=$with_tests
+
+# The browser version in build-web/ (its pictures and sounds are the desktop build's): the
+# libraries first (tools/web/deps.sh, kept in .deps/web/ once built), then the game and the
+# runner for node.
+web_build() {
+  echo "== the web build"
+  export NODE_PATH=/usr/share/nodejs  # emcc's JS step needs Debian's acorn
+  bash "$root/tools/web/deps.sh" "$root/.deps/web"
+  emcmake cmake -S "$root" -B "$root/build-web" -DMUNCHFALL_WERROR=$werror -DCMAKE_BUILD_TYPE=Release \
+    -DMUNCHFALL_WEB_DEPS="$root/.deps/web" -DMUNCHFALL_NATIVE_BUILD="$root/build" >/dev/null
+  cmake --build "$root/build-web" -j"$jobs"
+}
+
 case "$mode" in
+  web-build)
+    web_build
+    echo "== the page is in $root/build-web/site/"
+    ;;
+  web)
+    web_build
+    exec node "$root/tools/web/serve.mjs" "$root/build-web/site" "${PORT:-8000}"
+    ;;
   play)
     exec "$root/build/game/munchfall"
     ;;
@@ -93,6 +120,13 @@ case "$mode" in
     (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
       ctest --output-on-failure -j"$jobs" -E '^e2e\.') | tee -a "$summary"
+    web_build
+    # puppeteer-core for the browser tests (it drives Debian's Chromium; it downloads no browser).
+    if [ ! -d "$root/tests/web/node_modules/puppeteer-core" ]; then
+      (cd "$root/tests/web" && npm ci --no-audit --no-fund --silent)
+    fi
+    echo "== the web tests"
+    (cd "$root/build-web" && ctest --output-on-failure -j"$jobs") | tee -a "$summary"
     echo "== fuzzing the high-score file for ${FUZZ_SECONDS:-60} s"
     CC=clang CXX=clang++ build "$root/build-fuzz" -DMUNCHFALL_FUZZ=ON -DMUNCHFALL_BUILD_ART=OFF \
       -DMUNCHFALL_BUILD_MUSIC=OFF

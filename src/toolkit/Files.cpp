@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "toolkit/Error.h"
+#include "toolkit/Storage.h"
 
 namespace tk {
 
@@ -99,11 +100,15 @@ bool MayAccess(const std::string& path, int mode) {
 }  // namespace
 
 std::string UserName() {
+#ifdef __EMSCRIPTEN__
+    return BrowserPlayerName();
+#else
     std::string name;
     WithPasswdEntry([&](const passwd& pw) {
         if (pw.pw_name) name = pw.pw_name;
     });
     return name.empty() ? std::string("Unknown") : name;
+#endif
 }
 
 std::string HomeFolder() {
@@ -405,7 +410,10 @@ void WriteFileAtomically(const std::string& path, const std::vector<unsigned cha
         // A folder we may not write in, holding a file we may write: overwrite it in place.
         if (e == EACCES && exists && static_cast<std::uintmax_t>(old.st_size) >= bytes.size()) {
             const std::string why = OverwriteInPlace(target, bytes);
-            if (why.empty()) return;
+            if (why.empty()) {
+                SaveToStorage();
+                return;
+            }
             SaveFailed(path, why);
         }
         SaveFailed(path, std::strerror(e));
@@ -439,6 +447,7 @@ void WriteFileAtomically(const std::string& path, const std::vector<unsigned cha
         ::fsync(dfd);
         ::close(dfd);
     }
+    SaveToStorage();
 }
 
 std::string WhyCannotSave(const std::string& path, std::size_t size) {

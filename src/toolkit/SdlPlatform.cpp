@@ -18,6 +18,12 @@ namespace tk {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+
 // The gamepads, through SDL's game controller API, which gives every pad it has a mapping for
 // the same layout: SDL's built-in mappings, those of SDL_GAMECONTROLLERCONFIG (SDL reads it
 // itself), and the player's own gamecontrollerdb.txt in the settings folder. Pads plugged in
@@ -500,8 +506,10 @@ std::optional<Event> SdlPlatform::Impl::Translate(const SDL_Event& e) {
             }
             return ev;
         case SDL_WINDOWEVENT:
+            // A browser tab that is hidden (another tab, a minimised window) counts as well.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                (kInBrowser && e.window.event == SDL_WINDOWEVENT_HIDDEN)) {
                 ev.type = Event::FocusLost;
                 return ev;
             }

@@ -17,6 +17,9 @@ namespace tk {
 
 namespace {
 
+// The longest player's name, in bytes of UTF-8: short enough for a line of the score table.
+constexpr std::size_t kMaxPlayerName = 40;
+
 bool IsAbsolute(const char* p) {
     return p && p[0] == '/';
 }
@@ -116,6 +119,12 @@ Settings LoadSettings(const std::string& path, std::ostream& warnings) {
                 s.padDeadZone = *v;
             else
                 bad("must be a number from 0 to 0.9");
+        } else if (k == "player_name") {
+            const auto v = node.value<std::string>();
+            if (v && !v->empty() && v->size() <= kMaxPlayerName)
+                s.playerName = *v;
+            else
+                bad("must be a name of 1 to " + std::to_string(kMaxPlayerName) + " bytes");
         } else if (k == "keys") {
             const toml::table* keys = node.as_table();
             if (!keys) {
@@ -168,6 +177,7 @@ void SaveSettings(const Settings& s, const std::string& path) {
     t.insert("volume", s.volume);
     t.insert("mute", s.mute);
     t.insert("pad_dead_zone", s.padDeadZone);
+    if (!s.playerName.empty()) t.insert("player_name", s.playerName);
     t.insert("keys", std::move(keys));
     std::ostringstream text;
     text << "# Munchfall's settings. The game rewrites this file when a setting changes in play.\n"

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef MUNCHFALL_NO_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -26,8 +28,13 @@ std::string Lower(std::string s) {
 }
 
 // Asks fontconfig for the best face of a family; returns (family found, file).
+// Without fontconfig (the browser) nothing matches, and the chain keeps to the bundled faces.
 std::pair<std::string, std::string> FcMatch(const std::string& family, bool bold) {
     std::pair<std::string, std::string> res;
+#ifdef MUNCHFALL_NO_FONTCONFIG
+    (void)family;
+    (void)bold;
+#else
     if (!FcInit()) return res;
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -47,6 +54,7 @@ std::pair<std::string, std::string> FcMatch(const std::string& family, bool bold
         FcPatternDestroy(m);
     }
     FcPatternDestroy(pat);
+#endif
     return res;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "TestGame.h"
+#include "toolkit/Storage.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ TEST(Settings, AMissingFileGivesTheDefaultsAndASavedOneReadsBackAsItWas) {
     s.mute = true;
     s.padDeadZone = 0.4;
     s.keys["jump"] = {"W", "Keypad 8"};
-    tk::SaveSettings(s, path);  // makes its folders
+    s.playerName = "Орк \"Grum\" \\ 2";  // quotes and a backslash survive the round trip
+    tk::SaveSettings(s, path);           // makes its folders
     EXPECT_EQ(tk::LoadSettings(path, warn), s);
     EXPECT_EQ(warn.str(), "");
     for (const auto& e : fs::directory_iterator(fs::path(path).parent_path()))
@@ -63,6 +65,11 @@ TEST(Settings, EachBadItemIsIgnoredWithOneLineAndTheRestIsKept) {
         {"a dead zone out of range", "volume = 40\npad_dead_zone = 2.5\n", 1, "pad_dead_zone"},
         {"an unknown action", "volume = 40\n[keys]\nfly = [\"F\"]\n", 1, "keys.fly"},
         {"a binding that is no list", "volume = 40\n[keys]\njump = \"W\"\n", 1, "keys.jump"},
+        {"an empty name", "volume = 40\nplayer_name = \"\"\n", 1, "player_name"},
+        {"a name too long",
+         "volume = 40\nplayer_name = \"0123456789012345678901234567890123456789x\"\n", 1,
+         "player_name"},
+        {"a name that is no text", "volume = 40\nplayer_name = 7\n", 1, "player_name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,6 +87,7 @@ TEST(Settings, EachBadItemIsIgnoredWithOneLineAndTheRestIsKept) {
         EXPECT_EQ(s.windowScale, 0);
         EXPECT_EQ(s.scaling, tk::Scaling::Fill);
         EXPECT_FALSE(s.mute);
+        EXPECT_EQ(s.playerName, "");
     }
 }
 
@@ -116,3 +124,25 @@ TEST(Settings, TheFileLivesInTheConfigFolder) {
 }
 
 }  // namespace
+
+// A browser has no login: results go under the name kept in the settings, or "Unknown" where
+// none was given or the file cannot say.
+TEST(Settings, TheBrowsersPlayerIsNamedByTheSettings) {
+    const struct {
+        const char* name;
+        const char* text;  // null: no file
+        const char* want;
+    } cases[] = {
+        {"no settings yet", nullptr, "Unknown"},
+        {"a name given", "volume = 40\nplayer_name = \"Гром\"\n", "Гром"},
+        {"a damaged file", "player_name = \"Гром\n[[", "Unknown"},
+        {"a name that is no text", "player_name = 3\n", "Unknown"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempGameFolder dir;
+        const ScopedEnv config("XDG_CONFIG_HOME", dir.Path().c_str());
+        if (c.text) dir.Write("munchfall/settings.toml", c.text);
+        EXPECT_EQ(tk::BrowserPlayerName(), c.want);
+    }
+}

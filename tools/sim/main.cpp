@@ -12,13 +12,13 @@
 // player's own settings are never read: only a --settings FILE is. Exit status: 0 when every shot
 // and dump was written; 2 for bad options; 1 for a bad script, a failed start-up, a file that could
 // not be written, or a game that ended before a shot or dump.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <locale>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -54,13 +54,40 @@ const std::string kTimeRule = "a time is a plain number of ms from 0 to 10000000
     std::exit(2);
 }
 
+// The form of a number ParseMs takes: digits with an optional point, an optional exponent, an
+// optional leading '-' (no '+', no spaces, no hex, no "inf"). Checked by hand and then read by a
+// stream in the classic locale, since the web build's C++ library has no floating-point
+// from_chars.
+bool IsPlainNumber(const std::string& s) {
+    std::size_t i = s.empty() || s[0] != '-' ? 0 : 1;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        return i - from;
+    };
+    std::size_t mantissa = digits();
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == s.size();
+}
+
 // A time in ms ("250", "12.5", "1e3") as µs, or nothing if it is not a number from 0 to
 // kMaxMs with nothing after it.
 std::optional<std::int64_t> ParseMs(const std::string& s) {
+    if (!IsPlainNumber(s)) return std::nullopt;
+    std::istringstream in(s);
+    in.imbue(std::locale::classic());
     double ms = 0;
-    const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, ms);
-    if (s.empty() || ec != std::errc() || ptr != end || !std::isfinite(ms)) return std::nullopt;
+    in >> ms;  // out of range fails the stream
+    if (in.fail() || !std::isfinite(ms)) return std::nullopt;
     if (s.front() == '-' || ms > kMaxMs) return std::nullopt;
     return static_cast<std::int64_t>(ms * 1000.0 + 0.5);
 }
