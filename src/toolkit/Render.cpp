@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "toolkit/Text.h"
 
@@ -128,6 +129,111 @@ std::unique_ptr<std::uint32_t[]> TransformPixels(const PixelData& src, int w, in
     return out;
 }
 
+PixelData GrowPixelArt(const PixelData& src) {
+    // One Scale2x pass: each pixel P becomes four; a quarter takes the colour of the two
+    // neighbours that meet at its corner when they are equal and the other two differ.
+    auto twice = [](const std::vector<std::uint32_t>& in, int w, int h) {
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h * 4);
+        const int ow = 2 * w;
+        for (int y = 0; y < h; ++y) {
+            const std::uint32_t* row = in.data() + static_cast<std::size_t>(y) * w;
+            const std::uint32_t* up = y > 0 ? row - w : row;
+            const std::uint32_t* down = y + 1 < h ? row + w : row;
+            std::uint32_t* o0 = out.data() + static_cast<std::size_t>(2 * y) * ow;
+            std::uint32_t* o1 = o0 + ow;
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t p = row[x], a = up[x], d = down[x];
+                const std::uint32_t c = x > 0 ? row[x - 1] : p, b = x + 1 < w ? row[x + 1] : p;
+                std::uint32_t e0 = p, e1 = p, e2 = p, e3 = p;
+                if (a != d && c != b) {
+                    if (c == a) e0 = a;
+                    if (a == b) e1 = b;
+                    if (d == c) e2 = c;
+                    if (b == d) e3 = d;
+                }
+                o0[2 * x] = e0;
+                o0[2 * x + 1] = e1;
+                o1[2 * x] = e2;
+                o1[2 * x + 1] = e3;
+            }
+        }
+        return out;
+    };
+    PixelData g;
+    g.id = src.id;
+    g.width = src.width;
+    g.height = src.height;
+    g.argb = src.argb;
+    for (std::uint32_t& p : g.argb)
+        if ((p >> 24) == 0) p = 0;  // one "clear", whatever colour a transparent pixel carries
+    for (int pass = 0; pass < 3; ++pass) {
+        g.argb = twice(g.argb, g.width, g.height);
+        g.width *= 2;
+        g.height *= 2;
+    }
+    return g;
+}
+
+std::vector<std::uint32_t> RimColours(const PixelData& src) {
+    std::map<std::uint32_t, std::size_t> count;
+    auto clear = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= src.width || y >= src.height ||
+               (src.argb[static_cast<std::size_t>(y) * src.width + x] >> 24) == 0;
+    };
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x) {
+            if (clear(x, y)) continue;
+            if (clear(x - 1, y) || clear(x + 1, y) || clear(x, y - 1) || clear(x, y + 1))
+                ++count[src.argb[static_cast<std::size_t>(y) * src.width + x]];
+        }
+    std::vector<std::pair<std::size_t, std::uint32_t>> order;
+    for (auto [c, n] : count) order.push_back({n, c});
+    std::stable_sort(order.begin(), order.end(), [](auto a, auto b) { return a.first > b.first; });
+    std::vector<std::uint32_t> rim;
+    for (auto [n, c] : order) rim.push_back(c);
+    return rim;
+}
+
+void CloseRim(std::uint32_t* px, int w, int h, const std::vector<std::uint32_t>& rim) {
+    if (rim.empty()) return;
+    auto isRim = [&](std::uint32_t c) { return std::find(rim.begin(), rim.end(), c) != rim.end(); };
+    auto clear = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= w || y >= h ||
+               (px[static_cast<std::size_t>(y) * w + x] >> 24) == 0;
+    };
+    static constexpr int kNear[8][2] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
+                                        {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    // In place: a mended pixel takes a rim colour and stays opaque, so what a later pixel sees
+    // (which neighbours are clear, which are in a rim colour) is the same as before.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t& p = px[static_cast<std::size_t>(y) * w + x];
+            if ((p >> 24) == 0) continue;
+            if (!clear(x - 1, y) && !clear(x + 1, y) && !clear(x, y - 1) && !clear(x, y + 1))
+                continue;
+            if (isRim(p)) continue;
+            std::uint32_t with = rim.front();
+            for (const auto& d : kNear) {
+                const int nx = x + d[0], ny = y + d[1];
+                if (clear(nx, ny)) continue;
+                const std::uint32_t q = px[static_cast<std::size_t>(ny) * w + nx];
+                if (isRim(q)) {
+                    with = q;
+                    break;
+                }
+            }
+            p = with;
+        }
+}
+
+float TurnCacheAngle(float angle, bool smooth) {
+    double a = std::fmod(static_cast<double>(angle), 360.0);
+    if (!smooth) a = std::round(a / kTurnStepDegrees) * kTurnStepDegrees;
+    if (a < 0.0) a += 360.0;
+    if (a >= 360.0) a -= 360.0;
+    return static_cast<float>(a + 0.0);  // -0 becomes 0: the cache hashes the angle's bits
+}
+
 namespace {
 
 // (x * a) / 255 for the four 8-bit channels of a pixel at once.
@@ -250,14 +356,6 @@ Renderer::Renderer(FontLibrary* fonts) : fonts_(fonts) {}
 Renderer::~Renderer() = default;
 
 namespace {
-// A turn by the angle it draws, in [0, 360): a spinning picture whose angle keeps growing
-// comes back to the turns it has drawn before. Exact for the whole degrees the game uses.
-float TurnOf(float angle) {
-    float a = std::fmod(angle, 360.0f);
-    if (a < 0.0f) a += 360.0f;
-    return a == 360.0f ? 0.0f : a;
-}
-
 std::size_t SpriteBytes(const Sprite& s) {
     return s.px.size() * sizeof(std::uint32_t) + s.runs.size() * sizeof(Sprite::Run) +
            s.rowRuns.size() * sizeof(std::uint32_t);
@@ -265,12 +363,24 @@ std::size_t SpriteBytes(const Sprite& s) {
 }  // namespace
 
 const Sprite* Renderer::Picture(const PixelData& pd, int w, int h, bool smooth, float angle) {
-    angle = TurnOf(angle);
+    angle = TurnCacheAngle(angle, smooth);
     PicKey key{pd.id, w, h, smooth, angle};
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
         int ow = 0, oh = 0;
-        auto px = TransformPixels(pd, w, h, smooth, angle, ow, oh);
+        // Pixel art is turned from its grown copy (one per picture, shared by every angle and
+        // size), then its rim is mended, so that its outline stays closed.
+        const Grown* grown = nullptr;
+        const std::size_t grownPixels = pd.argb.size() * 64;
+        if (!smooth && angle != 0.0f && pd.width > 0 && grownPixels <= kMaxGrownPixels) {
+            auto g = grown_.find(pd.id);
+            if (g == grown_.end())
+                g = grown_.emplace(pd.id, Grown{GrowPixelArt(pd), RimColours(pd), 0}).first;
+            g->second.lastUsed = frame_no_;
+            grown = &g->second;
+        }
+        auto px = TransformPixels(grown ? grown->px : pd, w, h, smooth, angle, ow, oh);
+        if (grown) CloseRim(px.get(), ow, oh, grown->rim);
         Cached c;
         c.sprite = MakeSprite(px.get(), ow, oh);
         c.bytes = SpriteBytes(c.sprite);
@@ -454,6 +564,14 @@ void Renderer::Sweep() {
             if (pictureBytes_ <= kPictureBudgetBytes || it->second.lastUsed >= frame_no_) break;
             drop(it);
         }
+    }
+    // A grown copy is only read when a new angle or size is turned: keep it while items of
+    // that picture keep coming (a few seconds).
+    for (auto it = grown_.begin(); it != grown_.end();) {
+        if (it->second.lastUsed + 600 < frame_no_)
+            it = grown_.erase(it);
+        else
+            ++it;
     }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.lastUsed + 120 < frame_no_)

@@ -93,6 +93,11 @@ class Renderer {
         std::uint64_t lastUsed = 0;  // frame number
         std::size_t bytes = 0;       // pictures only: what the sprite holds
     };
+    struct Grown {
+        PixelData px;                    // the picture 8 times larger (GrowPixelArt)
+        std::vector<std::uint32_t> rim;  // RimColours of the picture, commonest first
+        std::uint64_t lastUsed = 0;
+    };
     struct TextKey {
         std::string text;
         FontSpec font;
@@ -122,6 +127,7 @@ class Renderer {
     std::uint64_t made_ = 0;
     std::size_t pictureBytes_ = 0;
     std::unordered_map<PicKey, Cached, PicKeyHash> pictures_;
+    std::unordered_map<std::uint64_t, Grown> grown_;  // by picture id
     std::map<TextKey, Cached> texts_;
 };
 
@@ -129,6 +135,28 @@ class Renderer {
 // new buffer of the rotated bounding box; the box's size is returned in outW/outH.
 std::unique_ptr<std::uint32_t[]> TransformPixels(const PixelData& src, int w, int h, bool smooth,
                                                  float angle, int& outW, int& outH);
+
+// Pixel art grown 8 times by three passes of an edge-aware doubling (Scale2x): corners where
+// two equal neighbours meet are filled, so a diagonal staircase becomes a solid band. A picture
+// turned from this copy, sampled nearest at the size it is shown, keeps its outline closed at
+// every angle and uses no colour the picture does not have. Fully transparent pixels all count
+// as one colour.
+PixelData GrowPixelArt(const PixelData& src);
+// The colours of a picture's rim: its opaque pixels that touch a clear one (or the edge) side by
+// side. Pixel art outlines its silhouette in them.
+std::vector<std::uint32_t> RimColours(const PixelData& src);
+// Mends a turned picture's silhouette (straight ARGB, w x h): an opaque pixel beside a clear one
+// that is not in a rim colour takes the rim colour of a neighbour (else the commonest rim
+// colour), so the outline of the unturned picture stays closed around the turned one.
+void CloseRim(std::uint32_t* px, int w, int h, const std::vector<std::uint32_t>& rim);
+// The most pixels a grown copy may have: larger pictures turn straight from their own pixels.
+constexpr std::size_t kMaxGrownPixels = std::size_t{4096} * 4096;
+
+// The angle a turned picture is cached under: a whole number of steps in [0, 360), clockwise.
+// Pixel art turns by the step: a lap of a spinning bonus is 120 sprites, and a step moves its
+// rim by about two pixels. Smooth pictures keep their exact angle, brought into [0, 360).
+constexpr float kTurnStepDegrees = 3.0f;
+float TurnCacheAngle(float angle, bool smooth);
 
 // Premultiplies straight-alpha pixels into a sprite and finds its visible spans.
 Sprite MakeSprite(const std::uint32_t* straight, int w, int h);

@@ -91,12 +91,24 @@ struct Box {
     int x, y, w, h;
 };
 
-double Radians(float degrees) {
-    return static_cast<double>(degrees) * std::numbers::pi / 180.0;
+double Radians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
+
+// Pixel art turns by whole steps of tk::kTurnStepDegrees, the nearest to its angle.
+double StepAngle(float degrees) {
+    const double step = tk::kTurnStepDegrees;
+    const double a = std::round(degrees / step) * step;
+    return a - 360.0 * std::floor(a / 360.0);
+}
+
+// The angle the picture is drawn at.
+double DrawnAngle(const Placement& p) {
+    return p.smooth ? p.angle : StepAngle(p.angle);
 }
 
 Box TurnedBox(const Placement& p) {
-    const double c = std::cos(Radians(p.angle)), s = std::sin(Radians(p.angle));
+    const double c = std::cos(Radians(DrawnAngle(p))), s = std::sin(Radians(DrawnAngle(p)));
     // The smallest box holding the turned rectangle; the slack keeps the sine of a right angle's
     // rounding error from adding a pixel.
     const int bw = static_cast<int>(std::ceil(std::fabs(p.w * c) + std::fabs(p.h * s) - 1e-6));
@@ -129,11 +141,60 @@ std::uint32_t Bilinear(const tk::PixelData& pic, double fx, double fy) {
     return Argb(level(a), level(r / a), level(g / a), level(b / a));
 }
 
+// Scale2x, one output pixel at a time: a quarter of pixel P takes the colour of the two
+// neighbours at its corner when they are equal and P's other two neighbours are not equal to
+// them; neighbours past the edge are P itself; every fully transparent pixel is the same "clear".
+tk::PixelData Doubled(const tk::PixelData& in) {
+    auto at = [&](int x, int y) {
+        x = std::clamp(x, 0, in.width - 1);
+        y = std::clamp(y, 0, in.height - 1);
+        const std::uint32_t p = in.argb[static_cast<std::size_t>(y) * in.width + x];
+        return A(p) ? p : 0u;
+    };
+    tk::PixelData out;
+    out.width = 2 * in.width;
+    out.height = 2 * in.height;
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            const int px = x / 2, py = y / 2;
+            const int sx = x % 2 ? 1 : -1, sy = y % 2 ? 1 : -1;  // towards the quarter's corner
+            const std::uint32_t p = at(px, py), side = at(px + sx, py), vert = at(px, py + sy);
+            const std::uint32_t otherSide = at(px - sx, py), otherVert = at(px, py - sy);
+            const bool corner = side == vert && side != otherSide && vert != otherVert;
+            out.argb.push_back(corner ? side : p);
+        }
+    }
+    return out;
+}
+
+tk::PixelData Grown8(const tk::PixelData& pic) {
+    return Doubled(Doubled(Doubled(pic)));
+}
+
+// The colours of the picture's opaque pixels beside a clear pixel or the edge.
+std::vector<std::uint32_t> Rim(const tk::PixelData& pic) {
+    auto clear = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= pic.width || y >= pic.height ||
+               A(pic.argb[static_cast<std::size_t>(y) * pic.width + x]) == 0;
+    };
+    std::vector<std::uint32_t> rim;
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x)
+            if (!clear(x, y) &&
+                (clear(x - 1, y) || clear(x + 1, y) || clear(x, y - 1) || clear(x, y + 1)))
+                rim.push_back(pic.argb[static_cast<std::size_t>(y) * pic.width + x]);
+    return rim;
+}
+
+bool IsRim(const std::vector<std::uint32_t>& rim, std::uint32_t c) {
+    return std::find(rim.begin(), rim.end(), c) != rim.end();
+}
+
 // The straight-alpha pixel the picture puts at canvas pixel (cx, cy), 0 where it puts none.
 // The nudges move the sample point by a hair, to see both sides of a pixel boundary.
-std::uint32_t PictureAt(const tk::PixelData& pic, const Placement& p, const Box& box, int cx,
-                        int cy, double nudgeU, double nudgeV) {
-    const double c = std::cos(Radians(p.angle)), s = std::sin(Radians(p.angle));
+std::uint32_t PictureAt(const tk::PixelData& pic, const tk::PixelData& big, const Placement& p,
+                        const Box& box, int cx, int cy, double nudgeU, double nudgeV) {
+    const double c = std::cos(Radians(DrawnAngle(p))), s = std::sin(Radians(DrawnAngle(p)));
     // The pixel's centre from the box's centre, turned back (y points down) into the unturned
     // w x h rectangle, whose top left is (0, 0).
     const double px = cx + 0.5 - (box.x + box.w / 2.0), py = cy + 0.5 - (box.y + box.h / 2.0);
@@ -142,6 +203,12 @@ std::uint32_t PictureAt(const tk::PixelData& pic, const Placement& p, const Box&
     if (u < 0 || v < 0 || u >= p.w || v >= p.h) return 0;
     const double fx = u * pic.width / p.w, fy = v * pic.height / p.h;  // in picture pixels
     if (p.smooth) return Bilinear(pic, fx, fy);
+    if (StepAngle(p.angle) != 0.0) {
+        // Turned pixel art is sampled from its copy grown 8 times.
+        const int sx = std::min(big.width - 1, static_cast<int>(fx * 8));
+        const int sy = std::min(big.height - 1, static_cast<int>(fy * 8));
+        return big.argb[static_cast<std::size_t>(sy) * big.width + sx];
+    }
     const int sx = std::min(pic.width - 1, static_cast<int>(fx));
     const int sy = std::min(pic.height - 1, static_cast<int>(fy));
     return pic.argb[static_cast<std::size_t>(sy) * pic.width + sx];
@@ -223,6 +290,9 @@ std::string CompareWithReference(const tk::Bitmap& backdrop, const tk::Bitmap& p
 
     const tk::PixelData& pic = *picture.Data();
     const tk::PixelData& bg = *backdrop.Data();
+    const tk::PixelData big = Grown8(pic);
+    const bool turnedArt = !p.smooth && StepAngle(p.angle) != 0.0;
+    const std::vector<std::uint32_t> rim = Rim(pic);
     const Box box = TurnedBox(p);
     std::ostringstream out;
     int bad = 0;
@@ -234,9 +304,14 @@ std::string CompareWithReference(const tk::Bitmap& backdrop, const tk::Bitmap& p
             bool blended = p.smooth || fade.opacity < 255;
             for (double du : {-1e-3, 1e-3}) {
                 for (double dv : {-1e-3, 1e-3}) {
-                    const std::uint32_t s = fade.opacity ? PictureAt(pic, p, box, x, y, du, dv) : 0;
+                    const std::uint32_t s =
+                        fade.opacity ? PictureAt(pic, big, p, box, x, y, du, dv) : 0;
                     blended = blended || (A(s) != 0 && A(s) != 255);
                     want.push_back(Blend(s, fade.opacity, dst));
+                    // Turned pixel art mends its silhouette: a pixel of the inside may show
+                    // in a colour of the picture's rim instead.
+                    if (turnedArt && A(s) != 0 && !IsRim(rim, s))
+                        for (std::uint32_t r : rim) want.push_back(Blend(r, fade.opacity, dst));
                 }
             }
             int best = 256;
@@ -269,6 +344,73 @@ TEST(RenderPictures, ScaledTurnedClippedAndFadedPicturesMatchAPlainSampler) {
                 }
             }
         }
+    }
+}
+
+// A small piece of pixel art drawn the way the game's art is: a filled shape ringed by a
+// one-pixel outline of every pixel that touches the clear background side by side. Its
+// diagonals are staircases whose steps touch only at corners, the place a turn breaks.
+Pixels OutlinedBlob(int n, std::uint32_t fill, std::uint32_t line) {
+    auto inside = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= n || y >= n) return false;
+        const double dx = x + 0.5 - n / 2.0, dy = y + 0.5 - n / 2.0;
+        // A fat ellipse tilted by 30 degrees, with a notch: curves at every slope.
+        const double u = dx * 0.866 + dy * 0.5, v = -dx * 0.5 + dy * 0.866;
+        const bool ellipse = u * u / (n * n * 0.2) + v * v / (n * n * 0.09) <= 1.0;
+        return ellipse && !(u > n * 0.25 && std::fabs(v) < n * 0.08);
+    };
+    Pixels px(static_cast<std::size_t>(n) * n, 0);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            if (!inside(x, y)) continue;
+            const bool edge =
+                !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+            px[static_cast<std::size_t>(y) * n + x] = edge ? line : fill;
+        }
+    return px;
+}
+
+// Turned pixel art keeps its outline closed: at every whole angle and at the sizes the game
+// shows food at, no pixel of the inside touches the background side by side, and no colour
+// appears that the picture does not have.
+TEST(RenderPictures, TurnedPixelArtKeepsAClosedOutline) {
+    constexpr std::uint32_t kFill = 0xFF40C040u, kLine = 0xFF201030u, kBack = 0xFFF0E0A0u;
+    constexpr int kArt = 32, kCanvas = 120;
+    TempGameFolder dir;
+    const tk::Bitmap back = LoadPixels(dir, "back.png", 1, 1, Pixels{kBack});
+    const tk::Bitmap blob =
+        LoadPixels(dir, "blob.png", kArt, kArt, OutlinedBlob(kArt, kFill, kLine));
+    tk::Form form(kCanvas, kCanvas);
+    auto* bg = new tk::Image(&form);
+    bg->SetSize(kCanvas, kCanvas);
+    bg->SetPicture(back);
+    auto* im = new tk::Image(&form);
+    im->SetPicture(blob);
+    im->SetSmooth(false);
+    tk::Snapshot snap(kCanvas, kCanvas, nullptr);
+    for (int size : {64, 79}) {  // the smallest and largest food
+        im->SetSize(static_cast<float>(size), static_cast<float>(size));
+        im->SetPosition((kCanvas - size) / 2.0f, (kCanvas - size) / 2.0f);
+        std::vector<int> broken, foreign;
+        for (int angle = 0; angle < 360; ++angle) {
+            im->SetRotationAngle(static_cast<float>(angle));
+            snap.Draw(form, nullptr);
+            int holes = 0, others = 0;
+            for (int y = 1; y + 1 < kCanvas; ++y)
+                for (int x = 1; x + 1 < kCanvas; ++x) {
+                    const std::uint32_t p = snap.Pixel(x, y);
+                    if (p != kFill && p != kLine && p != kBack) ++others;
+                    if (p != kFill) continue;
+                    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                        holes += snap.Pixel(x + dx, y + dy) == kBack;
+                }
+            if (holes) broken.push_back(angle);
+            if (others) foreign.push_back(angle);
+        }
+        EXPECT_TRUE(broken.empty()) << size << " px: the outline breaks at " << broken.size()
+                                    << " angles, the first " << (broken.empty() ? 0 : broken[0]);
+        EXPECT_TRUE(foreign.empty())
+            << size << " px: new colours at " << foreign.size() << " angles";
     }
 }
 
@@ -462,6 +604,37 @@ TEST(RenderCache, ASpinningPictureReusesItsTurnsEveryLapAndTheCacheStaysInItsBud
     // Swept every 16 frames: at most that many turns over the budget.
     EXPECT_LE(most, tk::Renderer::kPictureBudgetBytes + 16 * 570 * 570 * 5);
     EXPECT_EQ(r.Frame(), s.FreshFrame());
+}
+
+// Pixel art is turned by whole steps: an angle less than half a step from another draws the
+// same sprite (across 0 too); a smooth picture keeps its exact angle.
+TEST(RenderCache, AnglesOfTheSameStepShareASprite) {
+    struct Case {
+        float first, second;
+        bool smooth, shared;
+    };
+    const Case cases[] = {
+        {359.0f, -1.0f, false, true}, {1.0f, 0.0f, false, true},   {30.0f, 31.0f, false, true},
+        {30.0f, 33.0f, false, false}, {30.0f, 390.0f, true, true}, {30.0f, 30.2f, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second) +
+                     (c.smooth ? ", smooth" : ", nearest"));
+        CacheScene s;
+        s.image->SetSmooth(c.smooth);
+        s.image->SetRotationAngle(c.first);
+        tk::Renderer r(&s.fonts);
+        r.Compose(s.form, nullptr);
+        const Pixels first = r.Frame();
+        const std::uint64_t made = r.SpritesMade();
+        s.image->SetRotationAngle(c.second);
+        r.Compose(s.form, nullptr);
+        EXPECT_EQ(r.SpritesMade(), made + (c.shared ? 0 : 1));
+        if (c.shared) {
+            EXPECT_EQ(r.Frame(), first);
+        }
+        EXPECT_EQ(r.Frame(), s.FreshFrame());
+    }
 }
 
 TEST(RenderCache, SpritesNoLongerDrawnAreDroppedAndTheOnesInUseKept) {
