@@ -5,6 +5,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -225,6 +226,76 @@ TEST(Art, HighlightedVariantsDiffer) {
             differ += p.px[i].r != q.px[i].r || p.px[i].g != q.px[i].g || p.px[i].b != q.px[i].b ||
                       p.px[i].a != q.px[i].a;
         EXPECT_GT(differ, p.px.size() / 5) << a << " vs " << b;
+    }
+}
+
+// Relative luminance of a colour (sRGB), as contrast ratios are measured.
+double luminance(Rgba c) {
+    auto lin = [](uint8_t v) {
+        double f = v / 255.0;
+        return f <= 0.04045 ? f / 12.92 : std::pow((f + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+double contrast(Rgba a, Rgba b) {
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colours of a sprite's outline: its opaque pixels beside a clear one (or the edge).
+std::vector<Rgba> rimColours(const Picture& p) {
+    auto clear = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= p.w || y >= p.h || p.at(x, y).a == 0;
+    };
+    std::vector<Rgba> rim;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            if (clear(x, y) ||
+                !(clear(x - 1, y) || clear(x + 1, y) || clear(x, y - 1) || clear(x, y + 1)))
+                continue;
+            Rgba c = p.at(x, y);
+            bool known = false;
+            for (Rgba k : rim) known = known || (k.r == c.r && k.g == c.g && k.b == c.b);
+            if (!known) rim.push_back(c);
+        }
+    return rim;
+}
+
+// Falling food and bonuses stay readable over both locations: wherever an item is along its
+// fall (anywhere across the scene, from the top edge to the ground, at any turn), its outline
+// lies over some backdrop pixel of that location, so every outline colour must contrast with
+// every pixel the location shows (columns 0..399 in the meadow, 600..999 in the autumn valley;
+// the backdrop is shown at twice its size). 3 : 1 is the least contrast a part of a picture
+// needs to be made out.
+TEST(Art, FallingItemsOutlinesContrastWithTheWholeBackdrop) {
+    Picture back = load(kEmbed + "/backdrop.png");
+    ASSERT_TRUE(back.ok());
+    std::vector<std::string> items;
+    for (const char* f : kFood) items.push_back(std::string("Food/") + f + ".png");
+    for (const char* f : kBonuses) items.push_back(std::string("Bonuses/") + f + ".png");
+    struct Location {
+        const char* name;
+        int x0, x1;
+    };
+    for (const Location& loc : {Location{"meadow", 0, 399}, Location{"autumn", 600, 999}}) {
+        for (const auto& rel : items) {
+            Picture p = game(rel);
+            ASSERT_TRUE(p.ok()) << rel;
+            const std::vector<Rgba> rim = rimColours(p);
+            ASSERT_FALSE(rim.empty()) << rel;
+            double worst = 100;
+            int wx = 0, wy = 0;
+            for (Rgba r : rim)
+                for (int y = 0; y < back.h; ++y)
+                    for (int x = loc.x0; x <= loc.x1; ++x) {
+                        const double k = contrast(r, back.at(x, y));
+                        if (k < worst) worst = k, wx = x, wy = y;
+                    }
+            EXPECT_GE(worst, 3.0) << rel << " over the " << loc.name << ": contrast " << worst
+                                  << " : 1 at scene (" << 2 * (wx - loc.x0) << ", " << 2 * wy
+                                  << ")";
+        }
     }
 }
 

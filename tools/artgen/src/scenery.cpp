@@ -40,6 +40,25 @@ Rgba blendC(const char* a, const char* b, float x) {
     return mix(C(a), C(b), season(x));
 }
 
+// Things of the backdrop are edged in a darker tone of their own colour, never in the sprites'
+// black outline, so that the falling items (outlined in black) stand out against them.
+Rgba edgeTone(Rgba base) {
+    return mix(base, C("outline"), 0.3f);
+}
+
+// Relative luminance (sRGB, 0..1), as contrast ratios are measured.
+float luminance(Rgba c) {
+    auto lin = [](uint8_t v) {
+        float f = v / 255.0f;
+        return f <= 0.04045f ? f / 12.92f : std::pow((f + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+// The darkest the backdrop gets: the items' black outline keeps a contrast ratio of well over
+// 3 : 1 against every pixel of it.
+constexpr float kBackdropMinLuminance = 0.15f;
+
 const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 float dither(int x, int y) {
     return (kBayer[y & 3][x & 3] + 0.5f) / 16.0f;
@@ -148,9 +167,9 @@ void tree(Image& img, float x, float foot, float h, Rgba leaves, int seed, bool 
     crown |= sp.s.circle(cx, hh - h + r * 1.35f, r * 0.9f);
     Mat m = mat(leaves);
     Look lk = sphere(cx - r * 0.4f, hh - h + r * 0.9f, r * 1.6f, r * 1.4f, false);
-    lk.outline = outline;
+    lk.outline = false;
     sp.paint(crown, m, lk);
-    if (outline) outlineSilhouette(sp.img, C("outline"));
+    if (outline) outlineSilhouette(sp.img, edgeTone(leaves));
     blit(img, sp.img, static_cast<int>(x - cx), static_cast<int>(foot - hh + 1));
 }
 
@@ -159,16 +178,16 @@ void pine(Image& img, float x, float foot, float h, Rgba c, bool outline) {
     Sprite sp(w, hh);
     float cx = w / 2.0f;
     sp.paint(sp.s.rect(cx - 1.5f, hh - h * 0.25f, cx + 1.5f, static_cast<float>(hh)), M("trunk"),
-             flat(outline));
+             flat(false));
     Mask m = sp.s.none();
     for (int i = 0; i < 3; ++i) {
         float top = hh - h + i * h * 0.22f, bot = top + h * 0.42f, half = h * (0.16f + 0.07f * i);
         m |= sp.s.polygon({{cx, top}, {cx + half, bot}, {cx - half, bot}});
     }
     Look lk;
-    lk.outline = outline;
+    lk.outline = false;
     sp.paint(m, mat(c), lk);
-    if (outline) outlineSilhouette(sp.img, C("outline"));
+    if (outline) outlineSilhouette(sp.img, edgeTone(c));
     blit(img, sp.img, static_cast<int>(x - cx), static_cast<int>(foot - hh + 1));
 }
 
@@ -253,8 +272,9 @@ void pumpkin(Image& img, float x, float y) {
     sp.paint(m, M("pumpkin"), sphere(6, 6, 7, 6, true));
     sp.px(8, 5, mix(C("pumpkin"), C("outline"), 0.5f));
     sp.px(8, 6, mix(C("pumpkin"), C("outline"), 0.5f));
-    sp.paint(sp.s.rect(7, 1.5f, 9, 4.5f), M("leaf"), flat(true));
-    blit(img, sp.done(), static_cast<int>(x) - 8, static_cast<int>(y) - 12);
+    sp.paint(sp.s.rect(7, 1.5f, 9, 4.5f), M("leaf"), flat(false));
+    outlineSilhouette(sp.img, edgeTone(C("pumpkin")));
+    blit(img, sp.img, static_cast<int>(x) - 8, static_cast<int>(y) - 12);
 }
 
 void hayBale(Image& img, float x, float y) {
@@ -262,7 +282,8 @@ void hayBale(Image& img, float x, float y) {
     Mask m = sp.s.roundRect(1, 1, 21, 15, 5);
     sp.paint(m, M("hay"));
     for (int i = 4; i < 20; i += 4) line(sp.img, i, 3, i - 1, 12, mix(C("hay"), C("wood"), 0.5f));
-    blit(img, sp.done(), static_cast<int>(x) - 11, static_cast<int>(y) - 15);
+    outlineSilhouette(sp.img, edgeTone(C("hay")));
+    blit(img, sp.img, static_cast<int>(x) - 11, static_cast<int>(y) - 15);
 }
 
 void signpost(Image& img, float x, float foot) {
@@ -270,7 +291,8 @@ void signpost(Image& img, float x, float foot) {
     sp.paint(sp.s.rect(13, 8, 17, 40), M("wood"));
     sp.paint(sp.s.polygon({{2, 6}, {24, 6}, {29, 11}, {24, 16}, {2, 16}}), M("wood"));
     line(sp.img, 5, 11, 21, 11, mix(C("wood"), C("outline"), 0.5f));
-    blit(img, sp.done(), static_cast<int>(x) - 15, static_cast<int>(foot) - 39);
+    outlineSilhouette(sp.img, edgeTone(C("wood")));
+    blit(img, sp.img, static_cast<int>(x) - 15, static_cast<int>(foot) - 39);
 }
 
 // Big foreground tree at the forest's edge; trunk reaches the grass. Its crown
@@ -314,8 +336,23 @@ void bigTree(Image& img, float x, float h, Rgba leaves, int seed) {
             lk.depth = 3;
             sp.paint(sp.s.circle(px, py, r), side < -0.6f ? lit : side > 0.7f ? dim : m, lk);
         }
-    outlineSilhouette(sp.img, C("outline"));
+    outlineSilhouette(sp.img, edgeTone(leaves));
     blit(img, sp.img, static_cast<int>(x - cx), kGroundTop - hh + 2);
+}
+
+// Softens the whole backdrop towards the haze of its sky: a little everywhere, and more where a
+// pixel is darker than kBackdropMinLuminance, until it is not.
+void soften(Image& img) {
+    for (int x = 0; x < BW; ++x) {
+        const Rgba haze = blendC("sky1_low", "sky2_low", x);
+        for (int y = 0; y < BH; ++y) {
+            Rgba c = mix(img.at(x, y), haze, 0.1f);
+            for (float t = 0.05f; luminance(c) < kBackdropMinLuminance && t <= 0.9f; t += 0.05f)
+                c = mix(img.at(x, y), haze, 0.1f + t);
+            c.a = 255;
+            img.at(x, y) = c;
+        }
+    }
 }
 
 }  // namespace
@@ -366,6 +403,7 @@ Image backdrop() {
     hayBale(img, 850, kGroundTop - 1);
     pumpkin(img, 958, kGroundTop - 2);
     ground(img);
+    soften(img);
     return img;
 }
 
