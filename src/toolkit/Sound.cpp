@@ -28,7 +28,7 @@ class MixerAudio : public AudioBackend {
         music_ = Mix_LoadMUS(file.c_str());
         if (!music_) return false;
         Mix_VolumeMusic(vol_);
-        return Mix_PlayMusic(music_, 0) == 0;
+        return Begin();
     }
     void Stop() override {
         if (music_) {
@@ -43,10 +43,12 @@ class MixerAudio : public AudioBackend {
     }
     void Rewind() override {
         if (!music_) return;
-        if (Mix_PlayingMusic())
-            Mix_RewindMusic();
-        else
-            Mix_PlayMusic(music_, 0);
+        if (!Mix_PlayingMusic()) {
+            Begin();
+            return;
+        }
+        if (RewindFallsOnLoop(Mix_GetMusicPosition(music_), Mix_MusicDuration(music_))) return;
+        Mix_RewindMusic();
     }
     bool Playing() const override { return music_ && Mix_PlayingMusic(); }
 
@@ -90,6 +92,10 @@ class MixerAudio : public AudioBackend {
     }
 
   private:
+    // The track repeats by itself, seamlessly: a rewind due at its end finds it there. It
+    // fades in over a few ms from silence, as its start carries its end's ring.
+    bool Begin() { return Mix_FadeInMusic(music_, -1, kMusicFadeInMs) == 0; }
+    static constexpr int kMusicFadeInMs = 10;
     Mix_Music* music_ = nullptr;
     int vol_ = MIX_MAX_VOLUME;
     std::vector<Mix_Chunk*> chunks_;
@@ -97,6 +103,11 @@ class MixerAudio : public AudioBackend {
 };
 
 }  // namespace
+
+bool RewindFallsOnLoop(double position, double length) {
+    if (position < 0.0 || length <= 0.0) return false;  // the decoder cannot tell
+    return position < kLoopSlackSeconds || length - position < kLoopSlackSeconds;
+}
 
 std::unique_ptr<AudioBackend> OpenMixerAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::make_unique<NullAudio>();

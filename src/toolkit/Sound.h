@@ -64,6 +64,14 @@ class NullAudio : public AudioBackend {
     int effects_ = 0;
 };
 
+// The mixer plays a track over and over; the game's loop timer rewinds it at about the moment
+// it comes round by itself. A rewind that close to the loop point, `position` s into a track
+// of `length` s, is left to the loop: the mixer moves in steps of its buffer (46 ms), so
+// rewinding there would cut the end short or replay the first moments, with a click. False
+// where the decoder cannot tell the position (negative values).
+inline constexpr double kLoopSlackSeconds = 0.25;
+bool RewindFallsOnLoop(double position, double length);
+
 // SDL_mixer music. If the device cannot be opened the game runs silent; a track that is
 // missing or does not decode is silent too. Never raises.
 std::unique_ptr<AudioBackend> OpenMixerAudio();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../../tools/musicgen/score.hpp"
 #include "score_error.h"
@@ -42,54 +43,111 @@ class MusicTracks : public ::testing::Test {
     }
 };
 
+// A track decoded as the game decodes it: stereo 16-bit samples, -1..1.
+struct Decoded {
+    std::vector<double> left, right;
+    size_t frames() const { return left.size(); }
+};
+
+Decoded decode(const std::string& path) {
+    Decoded d;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        ADD_FAILURE() << path << ": " << Mix_GetError();
+        return d;
+    }
+    const auto* s = reinterpret_cast<const int16_t*>(chunk->abuf);
+    for (size_t i = 0; i + 1 < chunk->alen / sizeof(int16_t); i += 2) {
+        d.left.push_back(s[i] / 32768.0);
+        d.right.push_back(s[i + 1] / 32768.0);
+    }
+    Mix_FreeChunk(chunk);
+    return d;
+}
+
+constexpr int kRate = 44100;
+
+// The rewind lands on the downbeat: each track is as long as the game's loop, to the sample
+// where the decoder is concerned, and within 20 ms by the player's own reckoning.
 TEST_F(MusicTracks, LastAsLongAsTheGameLoopsThem) {
     for (const Track& t : kTracks) {
         const std::string path = kMusicDir + t.file;
         Mix_Music* music = Mix_LoadMUS(path.c_str());
         ASSERT_NE(music, nullptr) << path << ": " << Mix_GetError();
-        EXPECT_NEAR(Mix_MusicDuration(music), t.loop_seconds, 1.0) << path;
+        EXPECT_NEAR(Mix_MusicDuration(music), t.loop_seconds, 0.02) << path;
         Mix_FreeMusic(music);
+        EXPECT_NEAR(double(decode(path).frames()) / kRate, t.loop_seconds, 0.02) << path;
     }
 }
 
-// Decoded samples: no clipping, no DC, audible, and silent at both ends so the rewind doesn't
-// click.
-TEST_F(MusicTracks, StartAndEndInSilenceWithoutClipping) {
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
-    ASSERT_EQ(format, AUDIO_S16SYS);
-    ASSERT_EQ(channels, 2);
+// What the player hears at a rewind: the track's last seconds, silence if it ends before the
+// loop comes round, then its first seconds. The music runs to the end, leaves no gap longer
+// than 50 ms (10 ms steps quieter than -50 dBFS), and the step from the last sample to the
+// first is no bigger than the steps the music itself takes around it: no click.
+TEST_F(MusicTracks, RunOnIntoTheirStartWithoutAGapOrAClick) {
     for (const Track& t : kTracks) {
         const std::string path = kMusicDir + t.file;
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        ASSERT_NE(chunk, nullptr) << path << ": " << Mix_GetError();
-        const auto* s = reinterpret_cast<const int16_t*>(chunk->abuf);
-        const size_t n = chunk->alen / sizeof(int16_t);
-        const size_t ms = size_t(rate) * channels / 1000;  // samples in a millisecond
-        ASSERT_GT(n, 100 * ms) << path;
+        const Decoded d = decode(path);
+        const size_t n = d.frames(), span = 3 * kRate;
+        ASSERT_GT(n, 2 * span) << path;
+        const size_t loop = std::max(n, size_t(std::lround(t.loop_seconds * kRate)));
+        std::vector<double> heard;  // |left| and |right| interleaved, across the join
+        for (size_t i = n - span; i < loop; ++i)
+            for (const auto* ch : {&d.left, &d.right}) heard.push_back(i < n ? (*ch)[i] : 0.0);
+        for (size_t i = 0; i < span; ++i)
+            for (const auto* ch : {&d.left, &d.right}) heard.push_back((*ch)[i]);
 
-        auto peak = [&](size_t from, size_t to) {
-            int p = 0;
-            for (size_t i = from; i < to; ++i) p = std::max(p, std::abs(int(s[i])));
-            return p / 32768.0;
-        };
-        double sum = 0.0, sq = 0.0;
-        for (size_t i = 0; i < n; ++i) {
-            sum += s[i];
-            sq += double(s[i]) * s[i];
+        const size_t step = 2 * kRate / 100;  // 10 ms of both channels
+        int quiet = 0, longest = 0;
+        for (size_t at = 0; at + step <= heard.size(); at += step) {
+            double sq = 0.0;
+            for (size_t i = at; i < at + step; ++i) sq += heard[i] * heard[i];
+            quiet = 10.0 * std::log10(sq / double(step) + 1e-20) < -50.0 ? quiet + 1 : 0;
+            longest = std::max(longest, quiet);
         }
-        const double rms_db = 10.0 * std::log10(sq / double(n) / (32768.0 * 32768.0));
+        EXPECT_LE(longest * 10, 50) << path << " falls silent for " << longest * 10 << " ms";
 
+        double tail = 0.0;
+        for (size_t i = n - kRate / 20; i < n; ++i)
+            tail += d.left[i] * d.left[i] + d.right[i] * d.right[i];
+        EXPECT_GT(10.0 * std::log10(tail / double(kRate / 10) + 1e-20), -40.0)
+            << path << ": the music stops before its last 50 ms";
+
+        double around = 0.0;  // the largest step within 2 ms on either side of the join
+        const size_t ms2 = kRate / 500;
+        for (const auto* ch : {&d.left, &d.right}) {
+            for (size_t i = n - ms2; i + 1 < n; ++i)
+                around = std::max(around, std::abs((*ch)[i + 1] - (*ch)[i]));
+            for (size_t i = 0; i < ms2; ++i)
+                around = std::max(around, std::abs((*ch)[i + 1] - (*ch)[i]));
+        }
+        for (const auto* ch : {&d.left, &d.right})
+            EXPECT_LE(std::abs(ch->back() - ch->front()), around + 2.0 / 32768)
+                << path << " clicks at the join";
+    }
+}
+
+// Decoded samples: no clipping, no DC, audible and not too loud.
+TEST_F(MusicTracks, SitUnderFullScaleWithoutDc) {
+    for (const Track& t : kTracks) {
+        const std::string path = kMusicDir + t.file;
+        const Decoded d = decode(path);
+        ASSERT_GT(d.frames(), size_t(kRate)) << path;
+        double sum = 0.0, sq = 0.0, peak = 0.0;
+        for (const auto* ch : {&d.left, &d.right}) {
+            for (double v : *ch) {
+                sum += v;
+                sq += v * v;
+                peak = std::max(peak, std::abs(v));
+            }
+        }
+        const double samples = 2.0 * double(d.frames());
+        const double rms_db = 10.0 * std::log10(sq / samples);
         // Mastered to -2 dBFS; past -1 dBFS the MP3's own overshoot would start to clip.
-        EXPECT_LT(peak(0, n), 0.89) << path << " has no headroom";
-        EXPECT_LT(std::abs(sum / double(n)) / 32768.0, 0.002) << path << " has DC";
+        EXPECT_LT(peak, 0.89) << path << " has no headroom";
+        EXPECT_LT(std::abs(sum / samples), 0.002) << path << " has DC";
         EXPECT_GT(rms_db, -26.0) << path << " is too quiet";
         EXPECT_LT(rms_db, -12.0) << path << " is too loud for background music";
-        // The opening notes may sound at once, but must rise from silence, not jump.
-        EXPECT_LT(peak(0, ms), 0.03) << path << " starts with a click";
-        EXPECT_LT(peak(n - 20 * ms, n), 0.003) << path << " does not end in silence";
-        Mix_FreeChunk(chunk);
     }
 }
 

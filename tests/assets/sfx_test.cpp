@@ -439,6 +439,7 @@ TEST(SoundScores, NameTheLineAndTheFault) {
          "t.score:5: in pattern 'p' (line 3) lane 'tone' lasts 4 beats, the pattern 3"},
         {"channels 3\n", "t.score:1: channels must be between 1 and 2, got 3"},
         {"instrument tone filter=notch\n", "t.score:1: filter must be low, band or high"},
+        {"loop 145\n", "t.score:1: 'loop' takes no value"},
     };
     for (const auto& c : cases) EXPECT_EQ(score_error(c.text), c.message) << c.text;
 }
@@ -464,6 +465,30 @@ TEST(SoundScores, ASlideGlidesOntoTheWrittenNote) {
     // An octave above a4 at the start, on a4 once the glide has settled.
     EXPECT_GT(crossing_hz(x, 0.0, 0.01), 440.0 * std::pow(2.0, 9.0 / 12.0));
     EXPECT_NEAR(crossing_hz(x, 0.5, 1.5), 440.0, 0.5);
+}
+
+// A looping score is exactly its bars long; a note that rings past the end sounds again over the
+// start, where it runs on from the last sample with no step.
+TEST(SoundScores, ALoopFoldsWhatRingsPastTheEndOntoTheStart) {
+    const std::string score =
+        "channels 1\ngain -6\ntempo 240\nbeats 1\ntail 0.4\n"
+        "instrument tone wave=sine a=0.001 d=0.1 s=1 r=0.2\npattern p bars=1\n  tone: r:8 a4:8\n"
+        "end\nplay p\n";
+    const std::vector<double> once = render_samples(score);
+    const std::vector<double> loop = render_samples("loop\n" + score);
+    ASSERT_EQ(loop.size(), size_t(kRate / 4));  // one bar of a quarter second, no tail
+    ASSERT_GT(once.size(), loop.size());
+    const double top = peak(loop, 0, loop.size());
+    ASSERT_GT(top, 0.1);
+    // The note starts halfway: once, the first half is silent; looped, the release fills it.
+    EXPECT_LE(peak(once, 0, kRate / 10), 2.0 / 32768);
+    EXPECT_GT(peak(loop, 0, kRate / 20), 0.2 * top);
+    double around = 0.0;  // the largest step the tone takes in the 2 ms either side
+    for (size_t i = 0; i < size_t(kRate / 500); ++i) {
+        around = std::max(around, std::abs(loop[i + 1] - loop[i]));
+        around = std::max(around, std::abs(loop[loop.size() - 1 - i] - loop[loop.size() - 2 - i]));
+    }
+    EXPECT_LE(std::abs(loop.back() - loop.front()), around);
 }
 
 // With a fixed gain, softer notes stay softer (a normalised render would raise each to the

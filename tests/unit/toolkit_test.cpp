@@ -11,6 +11,7 @@
 #include "toolkit/Files.h"
 #include "toolkit/Random.h"
 #include "toolkit/Render.h"
+#include "toolkit/Sound.h"
 #include "toolkit/VirtualPlatform.h"
 
 namespace {
@@ -296,6 +297,23 @@ TEST(Sound, VolumeReadsBackAsSetAndMissingTracksAreSilent) {
     p.SetFileName("/nonexistent/main.mp3");
     p.Play();
     EXPECT_TRUE(p.Playing());
+}
+
+// The mixer repeats a track by itself; the game's loop timer, due at about the same moment, is
+// left to it there, and rewinds anywhere else.
+TEST(Sound, ARewindAtTheTracksOwnLoopPointIsLeftToTheLoop) {
+    const struct {
+        double position, length;
+        bool left;
+    } cases[] = {
+        {144.9, 145.0, true}, {144.76, 145.0, true}, {0.0, 145.0, true},
+        {0.2, 131.0, true},   {144.7, 145.0, false}, {0.3, 131.0, false},
+        {72.0, 145.0, false}, {-1.0, 145.0, false},  // the decoder cannot tell where it is
+        {0.1, -1.0, false},                          // nor how long the track is
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tk::RewindFallsOnLoop(c.position, c.length), c.left)
+            << c.position << " s of " << c.length;
 }
 
 // Through SDL_mixer on its dummy device (the tests' environment): a real track plays, a missing

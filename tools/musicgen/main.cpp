@@ -101,11 +101,12 @@ int main(int argc, char** argv) {
         }
         if (!quiet) {
             std::printf(
-                "%s%s%s: %.2f s (%.2f s of bars + %.2f s tail), %zu notes, raw peak %.2f, "
+                "%s%s%s: %.3f s (%.3f s of bars + %.2f s tail%s), %zu notes, raw peak %.2f, "
                 "peak %.1f dBFS, rms %.1f dBFS\n",
-                score_path.c_str(), sound.empty() ? "" : " ", sound.c_str(), score.total_seconds(),
-                score.song_seconds(), score.tail, stats.notes, stats.raw_peak, stats.peak_db,
-                stats.rms_db);
+                score_path.c_str(), sound.empty() ? "" : " ", sound.c_str(),
+                double(audio.frames()) / musicgen::kSampleRate, score.song_seconds(), score.tail,
+                score.loop ? ", folded onto the start" : "", stats.notes, stats.raw_peak,
+                stats.peak_db, stats.rms_db);
         }
     } catch (const musicgen::ScoreError& e) {
         std::cerr << e.what() << "\n";

@@ -126,6 +126,9 @@ struct Score {
     // Settings the effects use: a longer fade-in, a fixed gain instead of normalising (so a
     // family of sounds keeps its balance), and a mono mix written as a one-channel WAV.
     double fade_in = 0.003;
+    // A looping track: exactly its bars long, with what rings past the last bar (the tail)
+    // folded onto its start, so that its end runs on into its beginning. No fades.
+    bool loop = false;
     std::optional<double> gain_db;
     int channels = 2;
     EchoSettings echo;
@@ -341,6 +344,9 @@ class Parser {
         } else if (d == "fade") {
             need_args(w, 1);
             score_.fade = number_in(w[1], "fade", 0, 10);
+        } else if (d == "loop") {
+            if (w.size() != 1) fail("'loop' takes no value");
+            score_.loop = true;
         } else if (d == "fadein") {
             need_args(w, 1);
             score_.fade_in = number_in(w[1], "fadein", 0, 10);

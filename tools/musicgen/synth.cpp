@@ -461,8 +461,10 @@ void dc_block(std::vector<float>& x) {
 
 StereoBuffer render(const Score& score, const std::vector<Note>& notes, RenderStats* stats,
                     double fixed_gain) {
-    const size_t frames = size_t(std::ceil(score.total_seconds() * kSr));
-    Bus bus(frames);
+    // A loop keeps its bars; the tail is rendered past them and then folded onto the start.
+    const size_t frames = score.loop ? size_t(std::llround(score.song_seconds() * kSr))
+                                     : size_t(std::ceil(score.total_seconds() * kSr));
+    Bus bus(size_t(std::ceil(score.total_seconds() * kSr)));
     Rng rng(0x4D756E6368u);  // any fixed seed: same score, same samples
     for (const Note& note : notes) {
         const Instrument& ins = score.instruments[note.instrument];
@@ -476,14 +478,24 @@ StereoBuffer render(const Score& score, const std::vector<Note>& notes, RenderSt
     apply_reverb(score, bus);
     dc_block(bus.left);
     dc_block(bus.right);
+    if (score.loop && frames > 0) {
+        // What rings on past the end sounds again over the start, as it does when the track
+        // repeats: the end runs into the start with no seam.
+        for (size_t i = frames; i < bus.left.size(); ++i) {
+            bus.left[i % frames] += bus.left[i];
+            bus.right[i % frames] += bus.right[i];
+        }
+        bus.left.resize(frames);
+        bus.right.resize(frames);
+    }
     if (score.channels == 1) {
         for (size_t i = 0; i < frames; ++i)
             bus.left[i] = bus.right[i] = 0.5f * (bus.left[i] + bus.right[i]);
     }
 
     // Fades: a few milliseconds in, and `fade` seconds out so the very end is true silence.
-    const size_t fade_in = std::min(frames, size_t(score.fade_in * kSr));
-    const size_t fade_out = std::min(frames, size_t(score.fade * kSr));
+    const size_t fade_in = score.loop ? 0 : std::min(frames, size_t(score.fade_in * kSr));
+    const size_t fade_out = score.loop ? 0 : std::min(frames, size_t(score.fade * kSr));
     for (size_t i = 0; i < fade_in; ++i) {
         bus.left[i] *= float(i) / float(fade_in);
         bus.right[i] *= float(i) / float(fade_in);
