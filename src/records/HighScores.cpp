@@ -188,8 +188,11 @@ void FillList(const HighScores& table, tk::ListBox& list, std::int32_t underline
         std::string line = std::to_string(j) + ") " + EntryName(e);
         const auto len = static_cast<std::int32_t>(tk::DecodeUtf8(line).size());
         if (len <= 17) line.append(static_cast<std::size_t>(36 - 2 * len), ' ');
-        line += std::to_string(e.score);
+        const std::string score = std::to_string(e.score);
+        line += score;
         list.Add(line);
+        // A name too long for the scroll is drawn shortened so that the score stays in view.
+        list.At(list.Count() - 1).keepEnd = score.size();
     }
     list.BeginUpdate();
     for (std::size_t p = 0; p < list.Count(); ++p) {

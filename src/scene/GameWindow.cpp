@@ -150,6 +150,9 @@ GameWindow::GameWindow(tk::Application& app) : tk::Form(800, 600) {
     pauseTitle = MakeBanner(overlay, "pauseTitle", 64, 210, texts::kPaused);
     pauseHint = MakeBanner(overlay, "pauseHint", 22, 320, texts::kPauseHint);
     volumeLabel = MakeBanner(overlay, "volumeLabel", 26, 24, "");
+    // It shows over the running scene (the sun, the sky), not over the pause's dimming: its own
+    // dark plate keeps it readable there.
+    volumeLabel->SetPlate(tk::Color{30, 18, 8, 150});
     volumeLabelTimer = std::make_unique<tk::Timer>(sched, "volumeLabelTimer", 1500, false);
     volumeLabelTimer->SetRunsWhilePaused(true);
 }

@@ -22,13 +22,15 @@ struct BoxRect {
 struct MessageBoxLayout {
     BoxRect panel;
     BoxRect ok;
-    std::vector<std::string> lines;  // the text, wrapped only if it is wider than the window
+    // The text, wrapped only if it is wider than the window: at spaces, and a long path at its
+    // slashes; a part still too wide is shortened in the middle with "…".
+    std::vector<std::string> lines;
     int textX = 0, textY = 0, lineHeight = 0;
 };
 
 inline constexpr float kMessageFontSize = 16.0f;
 
-// Places the box centred in a window of the given size.
+// Places the box centred in a window of the given size, never wider than the window.
 MessageBoxLayout LayoutMessageBox(const std::string& text, FontLibrary* fonts, int windowW,
                                   int windowH);
 

@@ -440,6 +440,55 @@ const Sprite* Renderer::TextOutline(const std::string& text, const FontSpec& fon
     return &c->outline;
 }
 
+void Renderer::DrawPlate(int x, int y, int w, int h, Color color) {
+    const int px = Label::kPlatePadX, py = Label::kPlatePadY;
+    // A rectangle with its corners cut by two pixels, a little softer than a box.
+    FillRect(canvas_, x - px + 2, y - py, w + 2 * px - 4, h + 2 * py, color);
+    FillRect(canvas_, x - px, y - py + 2, 2, h + 2 * py - 4, color);
+    FillRect(canvas_, x + w + px - 2, y - py + 2, 2, h + 2 * py - 4, color);
+}
+
+const std::string& Renderer::FittedLine(const ListBox::Item& item, int room) {
+    // Measured by its shaped sprite, cached with the text: a line that fits costs nothing more.
+    const Sprite* whole = Text(item.text, item.font);
+    if (!fonts_ || !whole || whole->w <= room) return item.text;
+    const TextKey key{
+        item.text + '\x1f' + std::to_string(room) + '\x1f' + std::to_string(item.keepEnd),
+        item.font};
+    if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+    if (fitted_.size() > 256) fitted_.clear();  // lines of lists long gone
+    const std::size_t keep = std::min(item.keepEnd, item.text.size());
+    const std::string end = item.text.substr(item.text.size() - keep);
+    const std::u32string head = DecodeUtf8(item.text.substr(0, item.text.size() - keep));
+    std::size_t core = head.size();  // the head without the spaces that pad it
+    while (core > 0 && head[core - 1] == U' ') --core;
+    // The first n code points of the head, then the end; "…" where text was cut, not padding.
+    auto line = [&](std::size_t n) {
+        std::string s;
+        for (std::size_t i = 0; i < n; ++i) s += EncodeUtf8(head[i]);
+        return n < core ? s + "\u2026" + end : s + end;
+    };
+    auto fits = [&](std::size_t n) { return fonts_->Measure(line(n), item.font).first <= room; };
+    auto most = [&](std::size_t lo, std::size_t hi) {  // the largest n in [lo, hi] that fits
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi + 1) / 2;
+            if (fits(mid))
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        return lo;
+    };
+    // The padding goes first, losing nothing; then the text before it. Where even the kept end
+    // alone is too wide, shortening helps nothing: the line is drawn as it is, clipped.
+    std::string shown = item.text;
+    if (fits(core))
+        shown = line(most(core, head.size()));
+    else if (core > 0 && fits(0))
+        shown = line(most(0, core - 1));
+    return fitted_.emplace(key, std::move(shown)).first->second;
+}
+
 void Renderer::DrawPicture(const Bitmap& b, float x, float y, float w, float h, bool smooth,
                            float angle, std::uint8_t alpha) {
     if (b.Empty() || alpha == 0) return;
@@ -486,6 +535,7 @@ void Renderer::DrawControl(const Control& c, float ox, float oy) {
                 int ty = static_cast<int>(std::lround(y + (c.Height() - t->h) / 2.0f));
                 if (l.AutoSize()) ty = static_cast<int>(std::lround(y));
                 const int tx = static_cast<int>(std::lround(x));
+                if (l.Plate().a && l.FontColor().a) DrawPlate(tx, ty, t->w, t->h, l.Plate());
                 if (l.Outline() && l.FontColor().a) {
                     const Color dark{40, 24, 12,
                                      static_cast<std::uint8_t>(l.FontColor().a * 3 / 4)};
@@ -498,15 +548,26 @@ void Renderer::DrawControl(const Control& c, float ox, float oy) {
         }
         case ControlKind::ListBox: {
             const auto& lb = static_cast<const ListBox&>(c);
+            // The lines are drawn into the box's own part of the canvas: nothing runs out of it.
+            const int left = std::max(0, NearestPixel(x)), top = std::max(0, NearestPixel(y));
+            const int right = std::min(canvas_.w, NearestPixel(x + c.Width()));
+            const int bottom = std::min(canvas_.h, NearestPixel(y + c.Height()));
+            if (left >= right || top >= bottom) break;
+            const Canvas whole = canvas_;
+            canvas_ = Canvas{whole.px + static_cast<std::ptrdiff_t>(top) * whole.stride + left,
+                             right - left, bottom - top, whole.stride};
+            const int textX = static_cast<int>(std::lround(x + kListIndent)) - left;
+            const int room = static_cast<int>(c.Width()) - 2 * kListIndent;
             float iy = y;
             for (const auto& item : lb.Items()) {
-                if (const Sprite* t = Text(item.text, item.font)) {
+                const std::string& shown = FittedLine(item, room);
+                if (const Sprite* t = Text(shown, item.font)) {
                     int ty = static_cast<int>(std::lround(iy + (lb.ItemHeight() - t->h) / 2.0f));
-                    DrawText(item.text, item.font, item.color, static_cast<int>(std::lround(x + 3)),
-                             ty);
+                    DrawText(shown, item.font, item.color, textX, ty - top);
                 }
                 iy += lb.ItemHeight();
             }
+            canvas_ = whole;
             break;
         }
         case ControlKind::Container:
@@ -634,26 +695,69 @@ MessageBoxLayout LayoutMessageBox(const std::string& text, FontLibrary* fonts, i
                      : std::pair<int, int>{static_cast<int>(s.size()) * 9, 24};
     };
     const int maxText = windowW - 64;
-    // Wrap at spaces only when the line does not fit the window.
-    std::string line, word;
-    auto flushWord = [&]() {
-        if (word.empty()) return;
-        std::string cand = line.empty() ? word : line + " " + word;
-        if (!line.empty() && measure(cand).first > maxText) {
+    // A piece of text as wide as a line at most: whole, or shortened in the middle with "…".
+    auto fitted = [&](const std::string& piece) {
+        if (measure(piece).first <= maxText) return piece;
+        const std::u32string cps = DecodeUtf8(piece);
+        auto keep = [&](std::size_t n) {  // n code points: the first n / 2 and the last n - n / 2
+            std::string s;
+            for (std::size_t i = 0; i < n / 2; ++i) s += EncodeUtf8(cps[i]);
+            s += "\u2026";
+            for (std::size_t i = cps.size() - (n - n / 2); i < cps.size(); ++i)
+                s += EncodeUtf8(cps[i]);
+            return s;
+        };
+        std::size_t lo = 0, hi = cps.size() - 1;
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi + 1) / 2;
+            if (measure(keep(mid)).first <= maxText)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        return keep(lo);
+    };
+    // The pieces a line may break before: the words, and in a word too wide for a line (a long
+    // path) each part up to and including a slash, glued to the part before it.
+    struct Piece {
+        std::string text;
+        bool glued;
+    };
+    std::vector<Piece> pieces;
+    auto addWord = [&](const std::string& word) {
+        if (measure(word).first <= maxText) {
+            pieces.push_back({word, false});
+            return;
+        }
+        for (std::size_t from = 0; from < word.size();) {
+            const std::size_t slash = word.find('/', from);
+            const std::size_t to = slash == std::string::npos ? word.size() : slash + 1;
+            pieces.push_back({fitted(word.substr(from, to - from)), from > 0});
+            from = to;
+        }
+    };
+    std::string word;
+    for (char ch : text) {
+        if (ch != ' ') {
+            word += ch;
+        } else if (!word.empty()) {
+            addWord(word);
+            word.clear();
+        }
+    }
+    if (!word.empty()) addWord(word);
+    // Filled line by line, a new one only where the next piece would not fit.
+    std::string line;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& p = pieces[i];
+        const std::string cand = i == 0 ? p.text : line + (p.glued ? "" : " ") + p.text;
+        if (i > 0 && measure(cand).first > maxText) {
             L.lines.push_back(line);
-            line = word;
+            line = p.text;
         } else {
             line = cand;
         }
-        word.clear();
-    };
-    for (char ch : text) {
-        if (ch == ' ')
-            flushWord();
-        else
-            word += ch;
     }
-    flushWord();
     if (!line.empty() || L.lines.empty()) L.lines.push_back(line);
     int textW = 0;
     L.lineHeight = measure("Ag").second;

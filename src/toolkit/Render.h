@@ -116,6 +116,11 @@ class Renderer {
     const Sprite* Text(const std::string& text, const FontSpec& font);
     const Sprite* TextOutline(const std::string& text, const FontSpec& font);
     void DrawBox(const MessageBoxView& box);
+    void DrawPlate(int x, int y, int w, int h, Color color);
+    // A list line as it is drawn in `room` px: whole where it fits, else shortened with "…"
+    // before the end it keeps in view.
+    const std::string& FittedLine(const ListBox::Item& item, int room);
+    static constexpr int kListIndent = 3;  // px between the box's edges and its lines
     void Sweep();
 
     FontLibrary* fonts_;
@@ -129,6 +134,7 @@ class Renderer {
     std::unordered_map<PicKey, Cached, PicKeyHash> pictures_;
     std::unordered_map<std::uint64_t, Grown> grown_;  // by picture id
     std::map<TextKey, Cached> texts_;
+    std::map<TextKey, std::string> fitted_;  // shortened list lines, by line, room and end kept
 };
 
 // Scales (and rotates about the centre, clockwise degrees) straight-alpha ARGB pixels into a

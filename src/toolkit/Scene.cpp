@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "toolkit/Text.h"
 
@@ -265,6 +266,13 @@ void Label::SetOutline(bool o) {
     }
 }
 
+void Label::SetPlate(Color c) {
+    if (!(plate_ == c)) {
+        plate_ = c;
+        Invalidate();
+    }
+}
+
 void Label::SetAutoSize(bool a) {
     if (autosize_ != a) {
         autosize_ = a;
@@ -288,7 +296,9 @@ void ListBox::Clear() {
 }
 
 void ListBox::Add(const std::string& text) {
-    items_.push_back(Item{text, FontSpec{}, Color{}});
+    Item item;
+    item.text = text;
+    items_.push_back(std::move(item));
     Invalidate();
 }
 

@@ -175,6 +175,11 @@ class Label : public Control {
     // readable over a busy picture.
     bool Outline() const { return outline_; }
     void SetOutline(bool o);
+    // A plate behind the text (straight alpha; alpha 0: none), reaching kPlatePadX px beyond it
+    // left and right and kPlatePadY above and below: keeps text readable over a bright picture.
+    Color Plate() const { return plate_; }
+    void SetPlate(Color c);
+    static constexpr int kPlatePadX = 12, kPlatePadY = 3;
 
   private:
     void Fit();
@@ -183,16 +188,20 @@ class Label : public Control {
     Color color_{0, 0, 0, 255};
     bool autosize_ = false;
     bool outline_ = false;
+    Color plate_{0, 0, 0, 0};
 };
 
 // Lines of text, each with its own font, at a fixed item height. No input, no scroll bars,
-// transparent background.
+// transparent background; the lines are clipped to the box.
 class ListBox : public Control {
   public:
     struct Item {
         std::string text;
         FontSpec font;
         Color color{0, 0, 0, 255};
+        // Bytes at the end of the text that always stay in view: a line wider than the box is
+        // drawn shortened just before them, with "…" (its text stays as it is).
+        std::size_t keepEnd = 0;
     };
     explicit ListBox(Control* parent) : Control(parent) {}
     ControlKind Kind() const override { return ControlKind::ListBox; }

@@ -54,3 +54,25 @@ expect_end "a click on OK"
 open_box
 kill -TERM "$GAME_PID"
 expect_end SIGTERM
+
+# A game folder far down a long path: the box wraps the path at its slashes, stays inside the
+# screen and no wider than the game's window, and stderr still names the whole file.
+DEEP="$WORK/$(printf 'a-rather-long-folder-name-%02d/' $(seq 1 12))"
+DEEP=${DEEP%/}
+mkdir -p "$DEEP"
+mv "$GAME" "$DEEP/game"
+GAME="$DEEP/game"
+open_box
+WIN=$BOX
+shot error-box-long-path
+import -window root "$ART/error-box-long-path-screen.png"
+geom=$(xwininfo -id "$BOX")
+w=$(echo "$geom" | awk '/Width:/ {print $2}')
+x=$(echo "$geom" | awk '/Absolute upper-left X:/ {print $4}')
+[ "$w" -le 800 ] || fail "the box is $w px wide"
+[ "$x" -ge 0 ] && [ $((x + w)) -le 1024 ] || fail "the box at x $x, $w px wide, leaves the screen"
+grep -qF "$GAME/Food/Carrot2.png" "$WORK/game.err" || fail "stderr does not name the whole path"
+share=$(color_share "$ART/error-box-long-path.png" '#FAECC8' 0 0 200 40)
+awk -v s="$share" 'BEGIN { exit !(s > 0.5) }' || fail "the long-path box is not drawn (parchment $share)"
+xdotool key --window "$BOX" Return
+expect_end "Return, on the long path's box"

@@ -212,6 +212,8 @@ TEST(HighScores, ListLinesArePaddedByTwiceTheirLength) {
         EXPECT_FALSE(it.font.bold);
         EXPECT_EQ(it.font.underline, i == 2) << i;
         EXPECT_EQ(it.color, (tk::Color{0, 0, 0, 255}));
+        // The score stays in view where a long name is drawn shortened.
+        EXPECT_EQ(it.keepEnd, std::to_string(places[i].score).size()) << i;
     }
 }
 

@@ -498,6 +498,186 @@ TEST(RenderText, TintedAndOutlinedLabelsMatchTheShapedCoverage) {
     }
 }
 
+// A list's lines stay inside the box: a line that fits is drawn whole, one too wide has the
+// text before its kept end cut short with "…" so the end stays in view (padding spaces go
+// first, and need no "…"), and one whose kept end
+// alone is too wide is drawn as it is, clipped at the box's edges. The items' texts stay as
+// they were.
+TEST(RenderText, AListClipsItsLinesAndShortensThemBeforeTheEndTheyKeep) {
+    constexpr int kW = 260, kH = 165, kX = 20, kY = 10, kBoxW = 200, kRow = 35;
+    const std::string wide = "2) " + std::string(40, 'W') + "98765";
+    const std::string endless = "3) " + std::string(60, 'M');  // its kept end alone is too wide
+    const std::string padded = "4) eve" + std::string(40, ' ') + "777";  // too wide by its padding
+    TempGameFolder dir;
+    tk::FontLibrary fonts(dir.Path());
+    const tk::Bitmap backdrop = LoadPixels(dir, "backdrop.png", kW, kH, Backdrop(kW, kH));
+    tk::FontSpec font;
+    font.size = 20;
+    auto scene = [&](tk::Form& form) {
+        form.fonts = &fonts;
+        auto* back = new tk::Image(&form);
+        back->SetSize(kW, kH);
+        back->SetPicture(backdrop);
+    };
+
+    tk::Form form(kW, kH);
+    scene(form);
+    auto* list = new tk::ListBox(&form);
+    list->SetPosition(kX, kY);
+    list->SetSize(kBoxW, 4 * kRow);
+    list->SetItemHeight(kRow);
+    for (const std::string& line : {std::string("1) bob    42"), wide, endless, padded}) {
+        list->Add(line);
+        list->At(list->Count() - 1).font = font;
+    }
+    list->At(1).keepEnd = 5;
+    list->At(2).keepEnd = endless.size() - 3;
+    list->At(3).keepEnd = 3;
+    tk::Snapshot snap(kW, kH, &fonts);
+    snap.Draw(form, nullptr);
+    EXPECT_EQ(list->At(1).text, wide);
+
+    // The same lines as labels where the list puts them, the wide one as it should be shortened:
+    // the most W's that leave room for "…98765" within the box less its 3 px margins.
+    const int room = kBoxW - 6;
+    std::string shortened;
+    for (int n = 40; n >= 0 && shortened.empty(); --n) {
+        const std::string s = "2) " + std::string(static_cast<std::size_t>(n), 'W') + "…98765";
+        if (fonts.Measure(s, font).first <= room) shortened = s;
+    }
+    ASSERT_FALSE(shortened.empty());
+    ASSERT_LT(shortened.size(), wide.size());
+    // Padding is dropped first, and it needs no "…".
+    std::string unpadded;
+    for (int n = 40; n >= 0 && unpadded.empty(); --n) {
+        const std::string s = "4) eve" + std::string(static_cast<std::size_t>(n), ' ') + "777";
+        if (fonts.Measure(s, font).first <= room) unpadded = s;
+    }
+    ASSERT_FALSE(unpadded.empty());
+    ASSERT_LT(unpadded.size(), padded.size());
+    tk::Form labels(kW, kH);
+    scene(labels);
+    const std::string shown[] = {"1) bob    42", shortened, endless, unpadded};
+    for (int i = 0; i < 4; ++i) {
+        auto* l = new tk::Label(&labels);
+        l->SetFont(font);
+        l->SetText(shown[i]);
+        l->SetPosition(kX + 3, static_cast<float>(kY + i * kRow));
+        l->SetSize(kBoxW, kRow);
+    }
+    tk::Snapshot want(kW, kH, &fonts);
+    want.Draw(labels, nullptr);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const bool inBox = x >= kX && x < kX + kBoxW && y >= kY && y < kY + 4 * kRow;
+            const std::uint32_t back = backdrop.Data()->argb[static_cast<std::size_t>(y) * kW + x];
+            if (inBox && Distance(snap.Pixel(x, y), want.Pixel(x, y)) > 1) ++inside;
+            if (!inBox && Distance(snap.Pixel(x, y), back) > 1) ++outside;
+        }
+    }
+    EXPECT_EQ(inside, 0) << "pixels in the box unlike the lines as they should be shown";
+    EXPECT_EQ(outside, 0) << "pixels drawn outside the box";
+}
+
+// The message box (the start-up error's too) never grows wider than its window: a path too
+// long for a line wraps after its slashes, a part of it still too long is shortened in the
+// middle, and the words of a short message stay on one line.
+TEST(MessageBox, ALongPathWrapsAtItsSlashesAndTheBoxFitsTheWindow) {
+    TempGameFolder dir;
+    tk::FontLibrary fonts(dir.Path());
+    tk::FontSpec bold;
+    bold.size = tk::kMessageFontSize;
+    bold.bold = true;
+    std::string path = "/home/player";
+    for (int i = 0; i < 12; ++i) path += "/games-and-more-games-" + std::to_string(i);
+    const std::string longName = std::string(120, 'x') + "_Carrot2.png";
+    const struct {
+        const char* what;
+        std::string text;
+        bool shortened;  // a part too long for any line
+    } cases[] = {
+        {"a long path", "Cannot open \"" + path + "/Food/Carrot2.png\": No such file", false},
+        {"a file name longer than a line", "Cannot open \"" + path + "/" + longName + "\"", true},
+        {"a short message", "The table is saved.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int windowW : {800, 500}) {
+            const tk::MessageBoxLayout L = tk::LayoutMessageBox(c.text, &fonts, windowW, 600);
+            EXPECT_GE(L.panel.x, 0);
+            EXPECT_LE(L.panel.x + L.panel.w, windowW);
+            std::string joined;
+            std::size_t at = 0;  // where the line is in the text
+            for (const std::string& line : L.lines) {
+                EXPECT_LE(fonts.Measure(line, bold).first, L.panel.w - 2 * (L.textX - L.panel.x))
+                    << line;
+                joined += line;
+                if (c.shortened) continue;
+                ASSERT_EQ(c.text.compare(at, line.size(), line), 0) << line;
+                at += line.size();
+                // A line breaks at a space, or inside the path just after a slash.
+                if (at < c.text.size() && c.text[at] == ' ') {
+                    ++at;
+                } else if (at < c.text.size()) {
+                    EXPECT_EQ(line.back(), '/') << line;
+                }
+            }
+            std::string text = c.text;
+            std::erase(text, ' ');
+            std::erase(joined, ' ');
+            if (c.shortened) {
+                EXPECT_NE(joined.find("xxx…xxx"), std::string::npos) << joined;
+                EXPECT_TRUE(joined.ends_with("_Carrot2.png\"")) << joined;
+            } else {
+                EXPECT_EQ(joined, text);  // nothing lost, nothing added
+            }
+            if (c.text.size() < 30) {
+                EXPECT_EQ(L.lines.size(), 1u);
+            }
+        }
+    }
+}
+
+// A label's plate: a translucent rectangle with cut corners, its padding round the text, under
+// the text.
+TEST(RenderText, APlateSitsUnderTheLabelWithItsPadding) {
+    constexpr int kW = 120, kH = 50;
+    TempGameFolder dir;
+    tk::FontLibrary fonts(dir.Path());
+    tk::Form form(kW, kH);
+    form.fonts = &fonts;
+    auto* back = new tk::Image(&form);
+    back->SetSize(kW, kH);
+    back->SetPicture(LoadPixels(dir, "white.png", 1, 1, Pixels{0xFFFFFFFFu}));
+    auto* label = new tk::Label(&form);
+    label->SetAutoSize(true);
+    label->SetText("90 %");
+    label->SetPosition(30, 15);
+    label->SetFontColor(tk::Color{255, 255, 255, 255});
+    const tk::Color plate{30, 18, 8, 150};
+    label->SetPlate(plate);
+    tk::Snapshot snap(kW, kH, &fonts);
+    snap.Draw(form, nullptr);
+    const int w = static_cast<int>(label->Width()), h = static_cast<int>(label->Height());
+    const int px = tk::Label::kPlatePadX, py = tk::Label::kPlatePadY;
+    // Plate over white, straight alpha.
+    auto over = [&](int c) { return Div255(c * plate.a + 255 * (255 - plate.a)); };
+    const std::uint32_t dim = Argb(255, over(plate.r), over(plate.g), over(plate.b));
+    const struct {
+        int x, y;
+        bool plated;
+    } probes[] = {
+        {30 - px, 15 + h / 2, true},      {30 + w + px - 1, 15 + h / 2, true},
+        {30 + w / 2, 15 - py, true},      {30 + w / 2, 15 + h + py - 1, true},
+        {30 - px - 1, 15 + h / 2, false}, {30 + w + px, 15 + h / 2, false},
+        {30 + w / 2, 15 - py - 1, false}, {30 + w / 2, 15 + h + py, false},
+        {30 - px, 15 - py, false},  // a cut corner
+    };
+    for (const auto& p : probes)
+        EXPECT_EQ(snap.Pixel(p.x, p.y), p.plated ? dim : 0xFFFFFFFFu) << p.x << ", " << p.y;
+}
+
 // ---- The sprite cache -------------------------------------------------------------------------
 
 // A picture and a label on a plain canvas, with a second picture to swap in.
