@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -77,6 +78,8 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A closed terminal or pipe on stderr makes a warning fail, never ends the game.
+    tk::IgnoreBrokenPipes();
     if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
     const char* caption = texts::kWindowCaption;
     try {
@@ -100,11 +103,20 @@ int main(int argc, char** argv) {
         game.folder = folders.data;
         game.installed = folders.installed;
         game.settings = settings;
-        // Kept whenever a setting changes in play; a failure is said and play goes on.
-        auto keep = [&settingsPath](const tk::Settings& s) {
+        // Kept whenever a setting changes in play; a failure is said and play goes on. A link
+        // the save may not write through is said once: every later change would say it again.
+        auto refusedOnce = std::make_shared<bool>(false);
+        auto keep = [&settingsPath, refusedOnce](const tk::Settings& s) {
             if (settingsPath.empty()) return;
             try {
-                tk::SaveSettings(s, settingsPath);
+                const std::string note = tk::SaveSettings(s, settingsPath);
+                if (!note.empty())
+                    std::fprintf(stderr, "%s: %s\n", texts::kWindowCaption, note.c_str());
+            } catch (const tk::SaveRefused& e) {
+                if (*refusedOnce) return;
+                *refusedOnce = true;
+                std::fprintf(stderr, "%s: %s; the settings are kept only until the game ends\n",
+                             texts::kWindowCaption, e.what());
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "%s: %s\n", texts::kWindowCaption, e.what());
             }

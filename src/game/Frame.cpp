@@ -6,6 +6,7 @@
 #include "game/Pause.h"
 #include "game/Sounds.h"
 #include "menu/Menu.h"
+#include "toolkit/Error.h"
 
 void OnMovementTick(Game& g) {
     const JumpPhase before = g.orc.jump;
@@ -106,7 +107,10 @@ void EndRound(Game& g) {
 
 void RecordResult(Game& g) {
     GameWindow& w = g.window;
-    const std::int32_t place = EnterResult(g.records, g.round.score);
+    // Saved before the box is shown: a game ended while the box is open (a signal, the display
+    // gone) has kept the result all the same, and the place shown is the one the file holds.
+    std::string failure;
+    const std::int32_t place = KeepResult(g.records, g.round.score, failure);
     SoundResult(*w.effects, place > 0);
     if (place > 0) {
         w.recordsScroll->SetVisible(true);
@@ -115,7 +119,7 @@ void RecordResult(Game& g) {
         g.app.ShowMessage(texts::RoundEnd(g.round.score));
     }
     FillList(g.records, *w.recordsList, place);
-    SaveHighScores(g.records);
+    if (!failure.empty()) throw tk::Error(failure);
 }
 
 void BindHandlers(Game& g) {

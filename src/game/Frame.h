@@ -25,10 +25,10 @@
 // with them, 64 times a second all the same.
 //
 // The round end runs inside the round clock's handler: it stops the round's timers, clears the
-// scene back to the menu, enters the result and then opens the modal box with the result. The
-// box runs a nested loop until the player closes it; the other enabled timers (movement,
-// animation, chewing, music, and a transition's) keep firing meanwhile, and only then is the
-// table written to Records.dat.
+// scene back to the menu, enters the result and writes the table to Records.dat, and then
+// opens the modal box with the result. The box runs a nested loop until the player closes it;
+// the other enabled timers (movement, animation, chewing, music, and a transition's) keep
+// firing meanwhile.
 //
 // A pause (game/Pause.h) stops the whole frame between two of its steps: input then reaches
 // only the pause and sound keys, no timer of the game fires, and step 6 still draws the dimmed
@@ -52,6 +52,6 @@ void OnTransitionTick(Game& g);
 void StartRound(Game& g);
 // The round is over: back to the menu, then the result.
 void EndRound(Game& g);
-// The result: entered in the table where it beats a place, shown in the modal box, then the
-// list refilled and the table saved.
+// The result: entered in the table where it beats a place and saved (KeepResult), then shown
+// in the modal box, the list refilled, and a failed save reported.
 void RecordResult(Game& g);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "common/Texts.h"
@@ -27,10 +29,24 @@ struct Place {
     std::string saveTo;
 };
 
+// Whether the game folder's Records.dat may start the player's table: a regular file there, or
+// behind a link a table of the player's own. Anything else (a FIFO, a device, a link to some
+// other file) is named once on stderr and passed over, as a missing file is.
+bool MayCopyFrom(const std::string& game) {
+    if (!tk::PathExists(game)) return false;
+    const tk::SaveTarget found = tk::ExamineSaveTarget(game);
+    std::string why = found.refused;
+    if (why.empty() && found.link && !(found.readable && IsTable(found.bytes)))
+        why = "it is a link to \"" + found.file + "\", which holds no table";
+    if (why.empty()) return true;
+    std::fprintf(stderr, "Munchfall: \"%s\" is not read: %s.\n", game.c_str(), why.c_str());
+    return false;
+}
+
 // Where the table is read from and saved to. The game folder's file serves a copy that is not
-// installed wherever it may be saved (in place too); an installed copy writes nothing under its
-// folders. Otherwise the player's own file serves, read where it is there and, until the first
-// save, copied from the game folder's where that one is there.
+// installed wherever it may be saved; an installed copy writes nothing under its folders.
+// Otherwise the player's own file serves, read where it is there and, until the first save,
+// copied from the game folder's where that one is there.
 Place ChoosePlace(const std::string& folder, bool installed) {
     const std::string game = RecordsPath(folder);
     const std::string own = tk::UserDataFolder("munchfall");
@@ -40,7 +56,7 @@ Place ChoosePlace(const std::string& folder, bool installed) {
         tried += (tried.empty() ? "" : "; ") + ("\"" + path + "\": " + why);
     };
     if (!installed) {
-        const std::string why = tk::WhyCannotSave(game, kFileBytes);
+        const std::string why = tk::WhyCannotSave(game, IsTable);
         if (why.empty()) return {tk::PathExists(game) ? game : std::string(), game};
         note(game, why);
     }
@@ -48,10 +64,10 @@ Place ChoosePlace(const std::string& folder, bool installed) {
         note("~/.local/share/munchfall/Records.dat",
              "there is no home folder (HOME is not set and the user has none)");
     } else if (installed || mine != game) {
-        const std::string why = tk::WhyCannotSave(mine, kFileBytes);
+        const std::string why = tk::WhyCannotSave(mine, IsTable);
         if (why.empty()) {
             if (tk::PathExists(mine)) return {mine, mine};
-            return {tk::PathExists(game) ? game : std::string(), mine};
+            return {MayCopyFrom(game) ? game : std::string(), mine};
         }
         note(mine, why);
     }
@@ -77,42 +93,121 @@ void GetSlot(const unsigned char* in, ScoreEntry& e) {
     if (e.name[0] > kMaxName) e.name[0] = kMaxName;
 }
 
+// The places held in a file's bytes: the slots 1..10 that are there whole.
+void PlacesFrom(const std::vector<unsigned char>& bytes, std::array<ScoreEntry, 11>& places) {
+    places = {};
+    const std::size_t slots = bytes.size() / kSlot;
+    for (std::size_t i = 1; i <= 10 && i < slots; ++i) GetSlot(bytes.data() + i * kSlot, places[i]);
+}
+
+std::vector<unsigned char> BytesOf(const std::array<ScoreEntry, 11>& places) {
+    std::vector<unsigned char> bytes(kFileBytes, 0);  // slot 0 stays zero
+    for (std::size_t i = 1; i <= 10; ++i) PutSlot(places[i], bytes.data() + i * kSlot);
+    return bytes;
+}
+
 // Reads the places from `table.readFrom`. Slot 0 is never used. A damaged file (cut short, a
-// lone slot 0, a partial last slot) gives the places whose slots are there whole; it stays as it
-// is until the next save.
+// lone slot 0, a partial last slot, a name too long, more than ten places) gives the places
+// whose slots are there whole; it stays as it is until the next save, which keeps it aside.
 void ReadTable(HighScores& table) {
-    tk::RecordFile f(kSlot);
-    f.Assign(table.readFrom);
-    f.ResetForReading();
-    const std::int64_t slots = f.FileSize();
-    bool damaged = false;
-    for (std::int64_t i = 1; i <= 10; ++i) {
-        if (i >= slots) break;
-        unsigned char raw[kSlot];
-        f.Seek(i);
-        f.Read(raw);
-        damaged |= raw[0] > kMaxName;
-        GetSlot(raw, table.places[static_cast<std::size_t>(i)]);
-    }
-    f.Close();
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(f.Path(), ec);
-    if (!ec && bytes % kSlot != 0) damaged = true;
-    if (!damaged) return;
-    // Said once, where the player who started the game from a terminal sees it; the file itself
-    // is left as it is until the next save replaces it (or, where the table started as a copy
-    // of it, for good).
-    const long long whole = std::max<std::int64_t>(0, std::min<std::int64_t>(10, slots - 1));
+    const std::vector<unsigned char> bytes = tk::ReadFileUpTo(table.readFrom, tk::kOursLimit);
+    PlacesFrom(bytes, table.places);
+    table.onFile = table.places;
+    if (IsTable(bytes)) return;
+    // Said once, where the player who started the game from a terminal sees it.
+    const long long whole = std::max<long long>(
+        0, std::min<long long>(10, static_cast<long long>(bytes.size() / kSlot) - 1));
     if (table.readFrom == table.saveTo) {
         std::fprintf(stderr,
-                     "Munchfall: \"%s\" is damaged; it is kept as it is until the next save (whole "
-                     "records read: %lld).\n",
-                     table.readFrom.c_str(), whole);
+                     "Munchfall: \"%s\" is damaged; it is kept as it is until the next save, which "
+                     "keeps it aside as \"%s.damaged-<date>-<time>\" (whole records read: %lld).\n",
+                     table.readFrom.c_str(), table.readFrom.c_str(), whole);
     } else {
         std::fprintf(stderr,
                      "Munchfall: \"%s\" is damaged; it is kept as it is, and the table read from "
                      "it (whole records: %lld) is saved to \"%s\".\n",
                      table.readFrom.c_str(), whole, table.saveTo.c_str());
+    }
+}
+
+// The name a damaged Records.dat is kept under: its own, with the local date and time.
+std::string DamagedName(const std::string& file) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char stamp[32] = "unknown";
+    if (::localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return file + ".damaged-" + stamp;
+}
+
+// One save under the table's lock (LockedSave): `enter` turns the table found in the file now (the
+// last one known where the file is gone or damaged) into the one written. A link that may not be
+// written through sends the table to the player's data folder, once. On failure the table entered
+// is in memory all the same, and the error is raised.
+void LockedSaveOnce(HighScores& table,
+                    const std::function<void(std::array<ScoreEntry, 11>&)>& enter, bool& done) {
+    if (table.saveTo.empty()) throw tk::Error("Cannot save the high-score table: it has no file");
+    for (;;) {
+        // The player's data folder is made on the first save.
+        const auto slash = table.saveTo.rfind('/');
+        if (slash != std::string::npos && slash > 0) {
+            try {
+                tk::CreateFolders(table.saveTo.substr(0, slash));
+            } catch (const tk::Error& e) {
+                throw tk::Error("Cannot save \"" + table.saveTo + "\": " + e.what());
+            }
+        }
+        const tk::SaveLock lock(table.saveTo);
+        const tk::SaveTarget found = tk::ExamineSaveTarget(table.saveTo);
+        std::array<ScoreEntry, 11> base = table.onFile;
+        if (found.exists && found.readable && IsTable(found.bytes)) {
+            PlacesFrom(found.bytes, base);
+        } else if (found.exists && !found.link && found.refused.empty()) {
+            // Damaged, or unreadable: nothing the player had is written over.
+            const std::string aside = tk::KeepAside(found.file, DamagedName(found.file));
+            std::fprintf(stderr, "Munchfall: \"%s\" was damaged; it is kept as \"%s\".\n",
+                         found.file.c_str(), aside.c_str());
+        }
+        std::array<ScoreEntry, 11> entered = base;
+        enter(entered);
+        try {
+            tk::WriteFileAtomically(table.saveTo, BytesOf(entered), IsTable);
+        } catch (const tk::SaveRefused& e) {
+            const std::string own = tk::UserDataFolder("munchfall");
+            const std::string mine = own.empty() ? std::string() : RecordsPath(own);
+            if (mine.empty() || mine == table.saveTo) {
+                table.places = entered;
+                done = true;
+                throw;
+            }
+            std::fprintf(stderr, "Munchfall: %s; the table is saved in \"%s\" instead.\n", e.what(),
+                         mine.c_str());
+            table.saveTo = mine;
+            continue;  // that file's table, under that file's lock
+        } catch (const tk::Error&) {
+            table.places = entered;
+            table.onFile = base;
+            done = true;
+            throw;
+        }
+        done = true;
+        table.places = entered;
+        table.onFile = entered;
+        table.readFrom = table.saveTo;
+        return;
+    }
+}
+
+void LockedSave(HighScores& table, const std::function<void(std::array<ScoreEntry, 11>&)>& enter) {
+    bool done = false;  // entered into the table in memory
+    try {
+        LockedSaveOnce(table, enter, done);
+    } catch (...) {
+        if (!done) {
+            std::array<ScoreEntry, 11> entered = table.onFile;
+            enter(entered);
+            table.places = entered;
+        }
+        throw;
     }
 }
 
@@ -145,37 +240,54 @@ void MarkHighScoresFile(const HighScores& table, const std::string& folder) {
     tk::CreateEmptyFile(table.saveTo);
 }
 
-void SaveHighScores(HighScores& table) {
-    if (table.saveTo.empty()) throw tk::Error("Cannot save the high-score table: it has no file");
-    std::vector<unsigned char> bytes(kFileBytes, 0);  // slot 0 stays zero
-    for (std::size_t i = 1; i <= 10; ++i) PutSlot(table.places[i], bytes.data() + i * kSlot);
-    // The player's data folder is made on the first save.
-    const auto slash = table.saveTo.rfind('/');
-    if (slash != std::string::npos && slash > 0) {
-        try {
-            tk::CreateFolders(table.saveTo.substr(0, slash));
-        } catch (const tk::Error& e) {
-            throw tk::Error("Cannot save \"" + table.saveTo + "\": " + e.what());
-        }
-    }
-    // Written whole beside the old file and renamed over it: a failure at any point leaves
-    // the old table on disk and raises the error.
-    tk::WriteFileAtomically(table.saveTo, bytes);
-    table.readFrom = table.saveTo;
+bool IsTable(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() % kSlot != 0 || bytes.size() > kFileBytes) return false;
+    for (std::size_t off = kSlot; off < bytes.size(); off += kSlot)
+        if (bytes[off] > kMaxName) return false;
+    return true;
 }
 
-std::int32_t EnterResult(HighScores& table, std::int32_t score) {
+void SaveHighScores(HighScores& table) {
+    const std::array<ScoreEntry, 11> mine = table.places;
+    LockedSave(table, [&mine](std::array<ScoreEntry, 11>& places) { places = mine; });
+    table.unsaved.clear();
+}
+
+namespace {
+
+// Enters a result into a table by the insertion rule; the place taken, 0 for none.
+std::int32_t EnterInto(std::array<ScoreEntry, 11>& places, std::int32_t score) {
     for (std::int32_t i = 1; i <= 10; ++i) {
-        ScoreEntry& place = table.places[static_cast<std::size_t>(i)];
+        ScoreEntry& place = places[static_cast<std::size_t>(i)];
         if (place.score >= score) continue;
         for (std::int32_t j = 10; j >= i + 1; --j)
-            table.places[static_cast<std::size_t>(j)] =
-                table.places[static_cast<std::size_t>(j - 1)];
+            places[static_cast<std::size_t>(j)] = places[static_cast<std::size_t>(j - 1)];
         SetEntryName(place, PlayerName());
         place.score = score;
         return i;
     }
     return 0;
+}
+
+}  // namespace
+
+std::int32_t EnterResult(HighScores& table, std::int32_t score) {
+    return EnterInto(table.places, score);
+}
+
+std::int32_t KeepResult(HighScores& table, std::int32_t score, std::string& failure) {
+    failure.clear();
+    table.unsaved.push_back(score);
+    std::int32_t place = 0;
+    try {
+        LockedSave(table, [&](std::array<ScoreEntry, 11>& places) {
+            for (std::int32_t s : table.unsaved) place = EnterInto(places, s);
+        });
+        table.unsaved.clear();
+    } catch (const std::exception& e) {
+        failure = e.what();  // entered in memory all the same
+    }
+    return place;
 }
 
 // A line is "<place>) <name>", padded with two spaces per character short of 18 when the name

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "toolkit/Files.h"
 #include "toolkit/Scene.h"
@@ -24,6 +25,11 @@ struct HighScores {
     // until the first save where the player's table starts as a copy of the game folder's.
     std::string readFrom;
     std::string saveTo;  // the file every save replaces
+    // The table as the file held it when it was last read or written: what a save starts from
+    // where the file has gone, or is damaged, by then.
+    std::array<ScoreEntry, 11> onFile{};
+    // Results entered that no save has kept yet (a save failed): the next one enters them too.
+    std::vector<std::int32_t> unsaved;
 };
 
 // Chooses where the table is kept and reads it (a missing file is an empty table). The game
@@ -43,10 +49,23 @@ void MarkHighScoresFile(const HighScores& table, const std::string& folder);
 std::int32_t EnterResult(HighScores& table, std::int32_t score);
 // Refills the list with the table's lines, underlining place `underline` (0: none).
 void FillList(const HighScores& table, tk::ListBox& list, std::int32_t underline);
-// Writes the whole table to its Records.dat (`saveTo`, with the folders it needs): slot 0 zero,
-// then places 1..10. Raises tk::Error naming the file, leaving the old file as it was, if it
-// cannot be written.
+// Writes the whole table as it is in memory to its Records.dat (`saveTo`, with the folders it
+// needs): slot 0 zero, then places 1..10. The save holds the table's lock; a Records.dat found
+// damaged is kept aside as "Records.dat.damaged-<date>-<time>" first, and a link that leads to
+// anything but a table of this player's is left alone, the table going to the player's data
+// folder instead (both said once on stderr). Raises tk::Error naming the file, leaving the old
+// file as it was, if it cannot be written.
 void SaveHighScores(HighScores& table);
+// The round's result, entered and saved as one step, so that games ending at the same time in
+// one folder keep every result: under the table's lock the file is read again, the result (and
+// any a failed save did not keep) entered into what it holds now, and the whole written back,
+// as SaveHighScores does. Returns the place taken in that table (0: none), which is then the
+// table in memory. A save that fails leaves the result entered in memory and `failure` naming
+// the file and the reason; empty otherwise.
+std::int32_t KeepResult(HighScores& table, std::int32_t score, std::string& failure);
+// Whether bytes are a Records.dat as the game writes it, or an empty one: whole slots, at most
+// slot 0 and ten places, every name length 0..100.
+bool IsTable(const std::vector<unsigned char>& bytes);
 
 // The name of the player running the game, as it is entered in the table.
 std::string PlayerName();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <random>
 
 #include "toolkit/Error.h"
 #include "toolkit/Storage.h"
@@ -57,6 +58,110 @@ bool CreateEmptyFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     return ::close(fd) == 0;
+}
+
+namespace {
+
+// What a file of this mode is, for a message about a file that is not a regular one.
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    return "not a regular file";
+}
+
+std::string NotRegular(mode_t mode) {
+    return KindOf(mode) + ", not a regular file";
+}
+
+}  // namespace
+
+int OpenForReading(const std::string& path, std::string& why) {
+    // O_NONBLOCK: opening a FIFO nobody writes to returns at once instead of waiting.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = S_ISREG(st.st_mode) ? std::strerror(errno) : NotRegular(st.st_mode);
+        ::close(fd);
+        return -1;
+    }
+    // A regular file never blocks; reads go on as usual.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool IsMissingReason(const std::string& why) {
+    return why == std::strerror(ENOENT) || why == std::strerror(ENOTDIR);
+}
+
+namespace {
+
+// Reads up to `limit` + 1 bytes from an open file: one more than allowed tells it is longer.
+// 0, or the errno of the failure.
+int ReadUpTo(int fd, std::size_t limit, std::vector<unsigned char>& out) {
+    unsigned char buf[65536];
+    for (;;) {
+        const std::size_t room = limit + 1 - out.size();
+        if (room == 0) return 0;
+        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, room));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return 0;
+        out.insert(out.end(), buf, buf + n);
+    }
+}
+
+}  // namespace
+
+std::vector<unsigned char> ReadFileUpTo(const std::string& path, std::size_t limit) {
+    std::string why;
+    const int fd = OpenForReading(path, why);
+    if (fd < 0) throw Error("Cannot open file \"" + path + "\". " + why);
+    std::vector<unsigned char> data;
+    const int e = ReadUpTo(fd, limit, data);
+    ::close(fd);
+    if (e != 0) throw Error("Cannot read file \"" + path + "\". " + std::strerror(e));
+    if (data.size() > limit)
+        throw Error("Cannot read file \"" + path + "\". It is larger than " +
+                    std::to_string(limit) + " bytes");
+    return data;
+}
+
+void WriteWholeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) throw Error("Cannot write \"" + path + "\": " + std::strerror(errno));
+    std::size_t done = 0;
+    int e = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            e = n < 0 ? errno : EIO;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    struct stat st;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // A regular file's data reach the disk, or their failure is known, here.
+    if (e == 0 && regular && ::fsync(fd) != 0 && errno != EINVAL) e = errno;
+    if (::close(fd) != 0 && e == 0 && errno != EINTR) e = errno;
+    if (e == 0) return;
+    if (regular) ::unlink(path.c_str());
+    throw Error("Cannot write \"" + path + "\": " + std::strerror(e));
+}
+
+void IgnoreBrokenPipes() {
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 namespace {
@@ -179,15 +284,9 @@ void RecordFile::Reset() {
 
 void RecordFile::ResetForReading() {
     if (fd_ >= 0) ::close(fd_);
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) Fail("Cannot open file");
-    struct stat st;
-    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
-        errno = EISDIR;
-        Fail("Cannot open file");
-    }
+    std::string why;
+    fd_ = OpenForReading(path_, why);
+    if (fd_ < 0) throw Error("Cannot open file \"" + path_ + "\": " + why);
     pos_ = 0;
 }
 
@@ -339,25 +438,6 @@ int KeepOwner(int fd, const struct stat& old) {
     return errno == EPERM || errno == EINVAL ? 0 : errno;
 }
 
-// Overwrites an existing file that is at least as long as the new content; empty, or why not.
-std::string OverwriteInPlace(const std::string& target, const std::vector<unsigned char>& bytes) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return std::strerror(errno);
-    struct stat st;
-    std::string why;
-    if (::fstat(fd, &st) != 0) {
-        why = std::strerror(errno);
-    } else if (!S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) < bytes.size()) {
-        why = "its folder is read-only and the file is too short to be rewritten in place";
-    } else if (int e = WriteAll(fd, bytes); e != 0) {
-        why = std::strerror(e);
-    } else if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0) {
-        why = std::strerror(errno);
-    }
-    if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
-    return why;
-}
-
 // The file a path names, through a symbolic link; empty where the link leads nowhere (`why`
 // then says so).
 std::string ResolveLink(const std::string& path, std::string& why) {
@@ -375,82 +455,169 @@ std::string Join(const std::string& dir, const std::string& name) {
     return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
-}  // namespace
+// Six letters or digits, as mkstemp would choose them.
+std::string RandomLetters() {
+    static const char kAlphabet[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937_64 gen{std::random_device{}() ^
+                               (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                               static_cast<std::uint64_t>(std::time(nullptr))};
+    std::string s(6, 'a');
+    for (char& c : s) c = kAlphabet[gen() % (sizeof kAlphabet - 1)];
+    return s;
+}
 
-void WriteFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes) {
-    IgnoreFileSizeSignal();
-    // The file the bytes replace: the path itself, or the file its link names.
-    std::string target = path;
-    struct stat old {};
-    bool exists = false;
-    struct stat link;
-    if (::lstat(path.c_str(), &link) == 0) {
-        if (S_ISLNK(link.st_mode)) {
-            std::string why;
-            target = ResolveLink(path, why);
-            if (target.empty()) SaveFailed(path, why);
-        }
-        if (::stat(target.c_str(), &old) != 0) SaveFailed(path, std::strerror(errno));
-        if (S_ISDIR(old.st_mode)) SaveFailed(path, std::strerror(EISDIR));
-        if (!S_ISREG(old.st_mode)) SaveFailed(path, "not a regular file");
-        exists = true;
-    } else if (errno != ENOENT) {
-        SaveFailed(path, std::strerror(errno));
+// Makes a new temporary file ".<name>.XXXXXX" in the opened folder `dfd`: its descriptor
+// (read-write, mode 0600), or -1 with errno set. `tmp` gets its name.
+int MakeTemporary(int dfd, const std::string& name, std::string& tmp) {
+    for (int tries = 0; tries < 100; ++tries) {
+        tmp = "." + name + "." + RandomLetters();
+        const int fd =
+            ::openat(dfd, tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
-    const std::string dir = FolderOf(target);
-    const std::string name = NameOf(target);
-    RemoveStaleTemporaries(dir, name);
+    errno = EEXIST;
+    return -1;
+}
 
-    const std::string tmpl = Join(dir, "." + name + ".XXXXXX");
-    std::vector<char> tmp(tmpl.begin(), tmpl.end());
-    tmp.push_back('\0');
-    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        const int e = errno;
-        // A folder we may not write in, holding a file we may write: overwrite it in place.
-        if (e == EACCES && exists && static_cast<std::uintmax_t>(old.st_size) >= bytes.size()) {
-            const std::string why = OverwriteInPlace(target, bytes);
-            if (why.empty()) {
-                SaveToStorage();
+// The file a save to `path` replaces, opened for the checks: its folder, and the old file
+// itself where there is one, neither through a link swapped in after the path was resolved.
+struct Found {
+    SaveTarget t;
+    std::string dir, name;  // folder and name of t.file
+    int dfd = -1;           // the folder, opened
+    struct stat st {};      // the old file, where t.exists
+    std::string failed;     // it cannot be examined: why
+    Found() = default;
+    Found(const Found&) = delete;
+    Found& operator=(const Found&) = delete;
+    ~Found() {
+        if (dfd >= 0) ::close(dfd);
+    }
+};
+
+void Find(const std::string& path, Found& f) {
+    f.t.file = path;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            f.t.link = true;
+            std::string why;
+            f.t.file = ResolveLink(path, why);
+            if (f.t.file.empty()) {
+                f.t.refused = why;
                 return;
             }
-            SaveFailed(path, why);
         }
-        SaveFailed(path, std::strerror(e));
+    } else if (errno != ENOENT) {
+        f.failed = std::strerror(errno);
+        return;
     }
+    f.dir = FolderOf(f.t.file);
+    f.name = NameOf(f.t.file);
+    f.dfd = ::open(f.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (f.dfd < 0) {
+        f.failed = std::strerror(errno);
+        return;
+    }
+    const std::string shown = f.t.link ? "it is a link to \"" + f.t.file + "\", " : "it is ";
+    // The type before opening: opening a device can do things of its own.
+    if (::fstatat(f.dfd, f.name.c_str(), &f.st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) {
+            f.failed = std::strerror(errno);
+        } else if (f.t.link) {
+            f.t.refused = "it is a link to a missing file";
+        }
+        return;  // nothing there: a new file
+    }
+    if (S_ISDIR(f.st.st_mode)) {
+        if (f.t.link)
+            f.t.refused = shown + "a folder";
+        else
+            f.failed = std::strerror(EISDIR);
+        return;
+    }
+    if (!S_ISREG(f.st.st_mode)) {
+        f.t.refused = shown + NotRegular(f.st.st_mode);
+        return;
+    }
+    if (f.t.link && f.st.st_uid != ::geteuid()) {
+        f.t.refused = shown + "a file of another user";
+        return;
+    }
+    f.t.exists = true;
+    const int fd = ::openat(f.dfd, f.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;  // unreadable: replaced all the same where it is no link
+    struct stat now;
+    if (::fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == f.st.st_dev &&
+        now.st_ino == f.st.st_ino) {
+        f.t.readable = ReadUpTo(fd, kOursLimit, f.t.bytes) == 0;
+    } else {
+        f.t.refused = shown + "replaced while it was being read";
+    }
+    ::close(fd);
+}
+
+// Why the file found may not be replaced, asking `ours` about a link's target; empty if it may.
+std::string Refusal(const Found& f, const IsOurs& ours) {
+    if (!f.t.refused.empty()) return f.t.refused;
+    if (!f.t.link || !f.t.exists || !ours) return {};
+    if (!f.t.readable) return "it is a link to \"" + f.t.file + "\", which cannot be read";
+    if (f.t.bytes.empty()) return {};
+    if (f.t.bytes.size() > kOursLimit || !ours(f.t.bytes))
+        return "it is a link to \"" + f.t.file + "\", which holds something else";
+    return {};
+}
+
+}  // namespace
+
+SaveTarget ExamineSaveTarget(const std::string& path) {
+    Found f;
+    Find(path, f);
+    return std::move(f.t);
+}
+
+void WriteFileAtomically(const std::string& path, const std::vector<unsigned char>& bytes,
+                         const IsOurs& ours) {
+    IgnoreFileSizeSignal();
+    Found f;
+    Find(path, f);
+    if (!f.failed.empty()) SaveFailed(path, f.failed);
+    if (const std::string no = Refusal(f, ours); !no.empty())
+        throw SaveRefused("Cannot save \"" + path + "\": " + no + "; it is left as it is");
+    RemoveStaleTemporaries(f.dir, f.name);
+
+    std::string tmp;
+    const int fd = MakeTemporary(f.dfd, f.name, tmp);
+    if (fd < 0) SaveFailed(path, std::strerror(errno));
     auto drop = [&](int e) {
         ::close(fd);
-        ::unlink(tmp.data());
+        ::unlinkat(f.dfd, tmp.c_str(), 0);
         SaveFailed(path, std::strerror(e));
     };
     // Held until the file is closed: a save in progress, not a stale temporary.
     ::flock(fd, LOCK_EX);
-    if (exists) {
-        if (int e = KeepOwner(fd, old); e != 0) drop(e);
+    if (f.t.exists) {
+        if (int e = KeepOwner(fd, f.st); e != 0) drop(e);
     }
-    if (::fchmod(fd, exists ? (old.st_mode & 07777) : 0644) != 0) drop(errno);
+    if (::fchmod(fd, f.t.exists ? (f.st.st_mode & 07777) : 0644) != 0) drop(errno);
     if (int e = WriteAll(fd, bytes); e != 0) drop(e);
     if (::fsync(fd) != 0) drop(errno);
     if (::close(fd) != 0) {
         const int e = errno;
-        ::unlink(tmp.data());
+        ::unlinkat(f.dfd, tmp.c_str(), 0);
         SaveFailed(path, std::strerror(e));
     }
-    if (::rename(tmp.data(), target.c_str()) != 0) {
+    if (::renameat(f.dfd, tmp.c_str(), f.dfd, f.name.c_str()) != 0) {
         const int e = errno;
-        ::unlink(tmp.data());
+        ::unlinkat(f.dfd, tmp.c_str(), 0);
         SaveFailed(path, std::strerror(e));
     }
-    // Make the rename itself durable.
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    ::fsync(f.dfd);  // the rename itself made durable
     SaveToStorage();
 }
 
-std::string WhyCannotSave(const std::string& path, std::size_t size) {
+std::string WhyCannotSave(const std::string& path, const IsOurs& ours) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) {
         if (errno != ENOENT) return std::strerror(errno);
@@ -464,21 +631,102 @@ std::string WhyCannotSave(const std::string& path, std::size_t size) {
         }
         if (!S_ISDIR(st.st_mode)) return "\"" + dir + "\" is not a folder";
         if (!MayAccess(dir, W_OK | X_OK)) return "\"" + dir + "\": " + std::strerror(errno);
-        return {};
+        if (dir != FolderOf(path)) return {};  // made by the save, ours
     }
-    std::string target = path;
-    if (S_ISLNK(st.st_mode)) {
-        std::string why;
-        target = ResolveLink(path, why);
-        if (target.empty()) return why;
+    Found f;
+    Find(path, f);
+    if (!f.failed.empty()) return f.failed;
+    if (const std::string no = Refusal(f, ours); !no.empty()) return no;
+    if (f.t.exists && !MayAccess(f.t.file, W_OK)) return std::strerror(errno);
+    struct stat dir;
+    if (::fstat(f.dfd, &dir) != 0) return std::strerror(errno);
+    if (!MayAccess(f.dir, W_OK | X_OK)) return "its folder is read-only";
+    // In a sticky folder (/tmp, a shared game folder with mode 1777) only the owner of a file,
+    // or of the folder, may rename over it.
+    const uid_t me = ::geteuid();
+    if ((dir.st_mode & S_ISVTX) && f.t.exists && me != 0 && f.st.st_uid != me && dir.st_uid != me)
+        return "its folder is sticky and the file belongs to another user: " +
+               std::string(std::strerror(EPERM));
+    // The real thing: a temporary file made and renamed there.
+    std::string tmp;
+    const int fd = MakeTemporary(f.dfd, f.name, tmp);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    std::string moved;
+    const int probe = MakeTemporary(f.dfd, f.name, moved);
+    if (probe >= 0) ::close(probe);
+    std::string why;
+    if (probe < 0 || ::renameat(f.dfd, tmp.c_str(), f.dfd, moved.c_str()) != 0)
+        why = std::strerror(errno);
+    ::unlinkat(f.dfd, tmp.c_str(), 0);
+    if (probe >= 0) ::unlinkat(f.dfd, moved.c_str(), 0);
+    return why;
+}
+
+std::string KeepAside(const std::string& path, const std::string& aside) {
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name = n == 1 ? aside : aside + "-" + std::to_string(n);
+        // A hard link never replaces a file already there; where the file system has none,
+        // the rename goes to a name just seen free.
+        if (::link(path.c_str(), name.c_str()) == 0) {
+            if (::unlink(path.c_str()) != 0) {
+                const int e = errno;
+                ::unlink(name.c_str());
+                throw Error("Cannot keep \"" + path + "\" aside: " + std::strerror(e));
+            }
+            return name;
+        }
+        if (errno == EEXIST) continue;
+        if (errno != EPERM && errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP &&
+            errno != EMLINK)
+            throw Error("Cannot keep \"" + path + "\" aside: " + std::strerror(errno));
+        struct stat st;
+        if (::lstat(name.c_str(), &st) == 0) continue;
+        if (::rename(path.c_str(), name.c_str()) == 0) return name;
+        throw Error("Cannot keep \"" + path + "\" aside: " + std::strerror(errno));
     }
-    if (::stat(target.c_str(), &st) != 0) return std::strerror(errno);
-    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
-    if (!S_ISREG(st.st_mode)) return "not a regular file";
-    if (!MayAccess(target, W_OK)) return std::strerror(errno);
-    if (MayAccess(FolderOf(target), W_OK | X_OK)) return {};
-    if (static_cast<std::uintmax_t>(st.st_size) >= size) return {};
-    return "its folder is read-only and the file is too short to be rewritten in place";
+    throw Error("Cannot keep \"" + path + "\" aside: " + std::strerror(EEXIST));
+}
+
+SaveLock::SaveLock(const std::string& path, int waitMs) {
+    // Beside the name the game saves to, never beside what a link leads to: a lock file in a
+    // folder of someone else's would be a file made where the game has no business.
+    lockFile_ = Join(FolderOf(path), "." + NameOf(path) + ".lock");
+    const std::time_t start = std::time(nullptr);
+    for (int waited = 0;;) {
+        const int fd =
+            ::open(lockFile_.c_str(),
+                   O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+        struct stat st;
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (fd >= 0) ::close(fd);
+            return;  // no lock here: the save goes on without
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // The holder before us may have removed the file after we opened it: then the lock
+            // is on a file nobody else will find, and we take the new one.
+            struct stat named;
+            if (::lstat(lockFile_.c_str(), &named) == 0 && named.st_dev == st.st_dev &&
+                named.st_ino == st.st_ino) {
+                fd_ = fd;
+                return;
+            }
+            ::close(fd);
+            continue;
+        }
+        ::close(fd);
+        if (errno != EWOULDBLOCK || waited >= waitMs || std::time(nullptr) - start > waitMs / 1000)
+            return;
+        ::usleep(10 * 1000);
+        waited += 10;
+    }
+}
+
+SaveLock::~SaveLock() {
+    if (fd_ < 0) return;
+    // Removed while still held, so that whoever opened it meanwhile sees it went (above).
+    ::unlink(lockFile_.c_str());
+    ::close(fd_);
 }
 
 }  // namespace tk

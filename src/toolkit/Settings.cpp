@@ -38,7 +38,128 @@ std::optional<bool> Flag(const toml::node& n) {
     return std::nullopt;
 }
 
+// A settings file longer than this is no settings file of ours: it is not read.
+constexpr std::size_t kSettingsLimit = 1 << 20;
+// How deep tables, arrays and dotted keys may nest. Ours nest two deep; the TOML parser
+// recurses for each level, and a file nesting thousands deep would overflow the stack.
+constexpr int kNestingLimit = 32;
+
+// The deepest nesting in a TOML text: dotted key parts, table headers' parts, arrays and inline
+// tables, counted outside strings and comments (a conservative count, the text may not even be
+// TOML). Stops counting past kNestingLimit.
+int NestingDepth(const std::string& text) {
+    int depth = 0;        // open '[' and '{' of values
+    int keyParts = 0;     // parts of the key being read, so far
+    bool inKey = true;    // reading a key (a line's start, a header, after '{' or ',')
+    bool header = false;  // inside a [table] or [[array]] header
+    int deepest = 0;
+    std::vector<char> open;  // the brackets of values, innermost last
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n && deepest <= kNestingLimit; ++i) {
+        const char c = text[i];
+        if (c == '#') {
+            while (i < n && text[i] != '\n') ++i;
+            --i;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            const bool triple = i + 2 < n && text[i + 1] == c && text[i + 2] == c;
+            const std::string end = triple ? std::string(3, c) : std::string(1, c);
+            std::size_t j = i + end.size();
+            for (; j < n; ++j) {
+                if (c == '"' && text[j] == '\\') {
+                    ++j;
+                    continue;
+                }
+                if (!triple && text[j] == '\n') break;
+                if (text.compare(j, end.size(), end) == 0) break;
+            }
+            i = j + end.size() - 1;
+            if (inKey && keyParts == 0) keyParts = 1;
+            continue;
+        }
+        if (c == '\n') {
+            if (open.empty()) {
+                inKey = true;
+                header = false;
+                keyParts = 0;
+            }
+            continue;
+        }
+        if (inKey) {
+            if (c == '[' && !header && keyParts == 0 && open.empty()) {
+                header = true;  // [[x]] counts its second bracket as a level too
+                ++depth;
+            } else if (c == ']' && header) {
+                --depth;
+                if (depth <= 0) inKey = false, depth = 0;
+            } else if (c == '.') {
+                ++keyParts;
+            } else if (c == '=') {
+                inKey = false;
+                keyParts = 0;
+            } else if (keyParts == 0 && c != ' ' && c != '\t' && c != '\r') {
+                keyParts = 1;
+            }
+            deepest = std::max(deepest, depth + keyParts + static_cast<int>(open.size()));
+            continue;
+        }
+        if (c == '[' || c == '{') {
+            open.push_back(c);
+            if (c == '{') {
+                inKey = true;
+                keyParts = 0;
+            }
+        } else if ((c == ']' || c == '}') && !open.empty()) {
+            open.pop_back();
+        } else if (c == ',' && !open.empty() && open.back() == '{') {
+            inKey = true;
+            keyParts = 0;
+        }
+        deepest = std::max(deepest, static_cast<int>(open.size()));
+    }
+    return deepest;
+}
+
+// The settings file's text, or why it cannot be had (empty: there is none).
+std::optional<std::string> ReadSettingsText(const std::string& path, std::string& why) {
+    std::vector<unsigned char> bytes;
+    try {
+        bytes = ReadFileUpTo(path, kSettingsLimit);
+    } catch (const Error& e) {
+        const std::string what = e.what();
+        // "Cannot open file "<path>". <reason>": the reason alone.
+        const std::size_t at = what.rfind("\". ");
+        why = at == std::string::npos ? what : what.substr(at + 3);
+        return std::nullopt;
+    }
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The parsed table, or why the text is none of ours to read.
+std::optional<toml::table> ParseSettingsText(const std::string& text, const std::string& path,
+                                             std::string& why) {
+    if (NestingDepth(text) > kNestingLimit) {
+        why = "nests deeper than " + std::to_string(kNestingLimit) + " levels";
+        return std::nullopt;
+    }
+    try {
+        return toml::parse(text, path);
+    } catch (const toml::parse_error& e) {
+        std::ostringstream w;
+        w << e.description() << ", line " << e.source().begin.line;
+        why = w.str();
+        return std::nullopt;
+    }
+}
+
 }  // namespace
+
+bool IsSettingsText(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() > kSettingsLimit) return false;
+    std::string why;
+    return ParseSettingsText(std::string(bytes.begin(), bytes.end()), "settings", why).has_value();
+}
 
 const std::map<std::string, std::vector<std::string>>& DefaultKeyBindings() {
     static const std::map<std::string, std::vector<std::string>> keys = {
@@ -74,17 +195,22 @@ std::string SettingsPath() {
 
 Settings LoadSettings(const std::string& path, std::ostream& warnings) {
     Settings s = DefaultSettings();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return s;
-    toml::table t;
-    try {
-        t = toml::parse_file(path);
-    } catch (const toml::parse_error& e) {
-        std::ostringstream why;
-        why << "cannot be read (" << e.description() << ", line " << e.source().begin.line << ")";
-        Warn(warnings, path, why.str());
+    std::string why;
+    const std::optional<std::string> text = ReadSettingsText(path, why);
+    if (!text) {
+        if (!IsMissingReason(why)) Warn(warnings, path, "cannot be read (" + why + ")");
         return s;
     }
+    const std::optional<toml::table> parsed = ParseSettingsText(*text, path, why);
+    if (!parsed) {
+        Warn(warnings, path,
+             "cannot be read (" + why +
+                 "); it is kept as it is until a setting changes, then "
+                 "as \"" +
+                 path + ".bad\"");
+        return s;
+    }
+    const toml::table& t = *parsed;
     for (const auto& [key, node] : t) {
         const std::string k(key.str());
         auto bad = [&](const std::string& what) { Warn(warnings, path, "'" + k + "' " + what); };
@@ -162,7 +288,7 @@ Settings LoadSettings(const std::string& path, std::ostream& warnings) {
     return s;
 }
 
-void SaveSettings(const Settings& s, const std::string& path) {
+std::string SaveSettings(const Settings& s, const std::string& path) {
     toml::table keys;
     for (const auto& [action, names] : s.keys) {
         toml::array a;
@@ -189,7 +315,18 @@ void SaveSettings(const Settings& s, const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (ec) throw Error("Cannot create the folder of \"" + path + "\": " + ec.message());
-    WriteFileAtomically(path, std::vector<unsigned char>(body.begin(), body.end()));
+    // A file of the player's that is no settings file of ours (it does not parse, it is too big
+    // or deep, it holds other keys) is kept aside, never written over. A link to one is left
+    // alone: WriteFileAtomically refuses it.
+    std::string note;
+    const SaveTarget found = ExamineSaveTarget(path);
+    if (found.exists && !found.link && found.refused.empty() &&
+        !(found.readable && IsSettingsText(found.bytes))) {
+        const std::string aside = KeepAside(found.file, found.file + ".bad");
+        note = "\"" + path + "\" could not be read as settings; it is kept as \"" + aside + "\"";
+    }
+    WriteFileAtomically(path, std::vector<unsigned char>(body.begin(), body.end()), IsSettingsText);
+    return note;
 }
 
 }  // namespace tk

@@ -449,12 +449,18 @@ TEST_F(AsPlayer, AGameFolderThePlayerMayNotWriteSendsTheTableToThePlayersFolder)
         {"a read-only folder with Records.dat: a copied start", 0555, old, 0444, PlayersFolder},
         {"a writable folder, Records.dat read-only", 0777, old, 0444, PlayersFolder},
         {"a read-only folder, an empty writable Records.dat", 0555, "", 0666, PlayersFolder},
-        {"a read-only folder, a whole writable Records.dat: saved in place", 0555,
-         old + "partial slot", 0666, GameFolder},
+        // Never rewritten in place: a write cut short there would lose the old table.
+        {"a read-only folder, a whole writable Records.dat: copied", 0555, old + "partial slot",
+         0666, PlayersFolder},
+        // Anyone may write in the folder, but only the owner may rename over the file: the
+        // start-up's trial save finds that out (as another user only: root may do both).
+        {"a sticky folder open to all, Records.dat root's and writable by all", 01777, old, 0666,
+         PlayersFolder},
     };
     const std::string playersFile = data + "/munchfall/Records.dat";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if ((c.folderMode & S_ISVTX) && asPlayer.empty()) continue;  // the file would be ours
         fs::remove_all(data + "/munchfall");
         ::chmod(dir.Path().c_str(), 0755);
         dir.Remove("Records.dat");
@@ -462,7 +468,11 @@ TEST_F(AsPlayer, AGameFolderThePlayerMayNotWriteSendsTheTableToThePlayersFolder)
             dir.Write("Records.dat", *c.file);
             ::chmod(dir.File("Records.dat").c_str(), c.fileMode);
         }
-        if (c.folderMode == 0777) ::chown(dir.Path().c_str(), uid, gid);
+        // The player's own folder only where it is open to them alone.
+        if (c.folderMode == 0777)
+            ::chown(dir.Path().c_str(), uid, gid);
+        else
+            ::chown(dir.Path().c_str(), ::geteuid(), ::getegid());
         ::chmod(dir.Path().c_str(), c.folderMode);
         const ino_t before = Lstat(dir.File("Records.dat")).st_ino;
 
@@ -473,7 +483,7 @@ TEST_F(AsPlayer, AGameFolderThePlayerMayNotWriteSendsTheTableToThePlayersFolder)
 
         const std::string saveTo = c.savedIn == GameFolder ? dir.File("Records.dat") : playersFile;
         const std::string saved = ReadFile(saveTo);
-        ASSERT_EQ(saved.size(), 1188u);
+        ASSERT_EQ(saved.size(), 1188u) << err;
         EXPECT_EQ(saved.find(Slot("Old", 300)) != std::string::npos, hadTable);
         if (c.savedIn == PlayersFolder) {
             EXPECT_EQ(fs::exists(dir.File("Records.dat")), c.file.has_value());
@@ -493,7 +503,8 @@ TEST_F(AsPlayer, ThePlayersOwnTableComesBeforeTheGameFoldersCopy) {
     dir.Write("Records.dat", WholeTable({Slot("Old", 300)}));
     ::chmod(dir.Path().c_str(), 0555);
     fs::create_directories(data + "/munchfall");
-    std::ofstream(data + "/munchfall/Records.dat", std::ios::binary) << WholeTable({Slot("Mine", 700)});
+    std::ofstream(data + "/munchfall/Records.dat", std::ios::binary)
+        << WholeTable({Slot("Mine", 700)});
     ::chown((data + "/munchfall").c_str(), uid, gid);
     ::chown((data + "/munchfall/Records.dat").c_str(), uid, gid);
     ASSERT_EQ(Run(Xdg(), "--dump 10:'" + root + "out/start.json'"), 0) << err;
