@@ -27,8 +27,9 @@ packages=(build-essential cmake pkg-config git
   fonts-dejavu-core nlohmann-json3-dev libtomlplusplus-dev lame npm)
 # What the tests add: GoogleTest and Google Benchmark; the X tools of the end-to-end tests;
 # clang and its runtime for the fuzzer; the checks of the installed desktop entry, metadata and
-# icons; dpkg-shlibdeps (dpkg-dev, with file), lintian and a clean chroot for the Debian package.
-test_packages=(libgtest-dev libbenchmark-dev
+# icons; dpkg-shlibdeps (dpkg-dev, with file), lintian and a clean chroot for the Debian package;
+# zlib, for a test that makes a huge picture in a small file.
+test_packages=(libgtest-dev libbenchmark-dev zlib1g-dev
   xvfb xdotool x11-utils imagemagick openbox
   clang libclang-rt-14-dev
   desktop-file-utils appstream

@@ -110,7 +110,8 @@ std::vector<unsigned char> BytesOf(const std::array<ScoreEntry, 11>& places) {
 // lone slot 0, a partial last slot, a name too long, more than ten places) gives the places
 // whose slots are there whole; it stays as it is until the next save, which keeps it aside.
 void ReadTable(HighScores& table) {
-    const std::vector<unsigned char> bytes = tk::ReadFileUpTo(table.readFrom, tk::kOursLimit);
+    // Past slot 0 and ten places nothing is read; a longer file is damaged all the same.
+    const std::vector<unsigned char> bytes = tk::ReadFileUpTo(table.readFrom, kFileBytes, false);
     PlacesFrom(bytes, table.places);
     table.onFile = table.places;
     if (IsTable(bytes)) return;

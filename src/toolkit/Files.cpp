@@ -122,7 +122,8 @@ int ReadUpTo(int fd, std::size_t limit, std::vector<unsigned char>& out) {
 
 }  // namespace
 
-std::vector<unsigned char> ReadFileUpTo(const std::string& path, std::size_t limit) {
+std::vector<unsigned char> ReadFileUpTo(const std::string& path, std::size_t limit,
+                                        bool refuseLonger) {
     std::string why;
     const int fd = OpenForReading(path, why);
     if (fd < 0) throw Error("Cannot open file \"" + path + "\". " + why);
@@ -130,7 +131,7 @@ std::vector<unsigned char> ReadFileUpTo(const std::string& path, std::size_t lim
     const int e = ReadUpTo(fd, limit, data);
     ::close(fd);
     if (e != 0) throw Error("Cannot read file \"" + path + "\". " + std::strerror(e));
-    if (data.size() > limit)
+    if (data.size() > limit && refuseLonger)
         throw Error("Cannot read file \"" + path + "\". It is larger than " +
                     std::to_string(limit) + " bytes");
     return data;

@@ -41,8 +41,10 @@ void CreateFolders(const std::string& folder);
 int OpenForReading(const std::string& path, std::string& why);
 // The whole content of a regular file of at most `limit` bytes. Raises tk::Error: "Cannot open
 // file \"<path>\". <why>" where it cannot be opened, "Cannot read file ..." where reading
-// fails or the file is longer than `limit`.
-std::vector<unsigned char> ReadFileUpTo(const std::string& path, std::size_t limit);
+// fails or the file is longer than `limit`; or, with `refuseLonger` false, its first `limit` + 1
+// bytes (one more than allowed tells it is longer).
+std::vector<unsigned char> ReadFileUpTo(const std::string& path, std::size_t limit,
+                                        bool refuseLonger = true);
 // Writes a file whole, not atomically (a runner's shot: it may be /dev/stdout or a FIFO), with
 // every failure reported: a short write, a full disk, a failing close. A regular file left cut
 // short is removed. Raises tk::Error "Cannot write \"<path>\": <reason>".

@@ -9,17 +9,44 @@
 #include <cstring>
 
 #include "toolkit/Error.h"
+#include "toolkit/Files.h"
 
 namespace tk {
 
 namespace {
 std::atomic<std::uint64_t> g_nextPictureId{1};
 
+// The largest picture decoded, in pixels (256 MiB of ARGB): ours are at most 1600 x 600. A
+// bigger one, or a file not of a format read here, is refused like a broken picture before
+// the decoder allocates anything for it.
+constexpr std::uint64_t kMaxPixels = 8192ull * 8192ull;
+// The most of a picture file read, bytes.
+constexpr std::size_t kPictureFileLimit = 64u << 20;
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+
+// Whether the bytes are a PNG whose header gives a size we decode: the signature, then the
+// IHDR chunk with the width and height.
+bool IsPngWeDecode(const unsigned char* b, std::size_t size) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 24 || std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0)
+        return false;
+    const std::uint64_t w = BigEndian32(b + 16);
+    const std::uint64_t h = BigEndian32(b + 20);
+    return w > 0 && h > 0 && w * h <= kMaxPixels;
+}
+
 std::shared_ptr<const PixelData> Decode(const void* bytes, std::size_t size) {
     if (size == 0) return nullptr;
+    // Every picture of the game is a PNG; only a PNG's header tells its size cheaply.
+    if (!IsPngWeDecode(static_cast<const unsigned char*>(bytes), size)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!rw) return nullptr;
-    SDL_Surface* raw = IMG_Load_RW(rw, 1);
+    SDL_Surface* raw = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
     if (!raw) return nullptr;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
@@ -42,29 +69,60 @@ std::shared_ptr<const PixelData> Decode(const void* bytes, std::size_t size) {
 }
 }  // namespace
 
+namespace {
+
+// An SDL stream that collects what is written to it in memory.
+Sint64 GrowSize(SDL_RWops* rw) {
+    return static_cast<Sint64>(
+        static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1)->size());
+}
+size_t GrowWrite(SDL_RWops* rw, const void* p, size_t size, size_t n) {
+    auto* out = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+    const auto* b = static_cast<const unsigned char*>(p);
+    out->insert(out->end(), b, b + size * n);
+    return n;
+}
+Sint64 GrowSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    // Only asked where it stands (the PNG writer never seeks back).
+    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return GrowSize(rw);
+    return -1;
+}
+size_t GrowRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
+int GrowClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+}  // namespace
+
 void SavePng(const std::string& path, int w, int h, const std::uint32_t* argb) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb), w, h, 32,
                                                         w * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) throw Error("Cannot write \"" + path + "\": " + SDL_GetError());
-    const int rc = IMG_SavePNG(s, path.c_str());
+    // Encoded in memory, then written by us: SDL's file stream does not report a write that
+    // fails when the file is closed (a full disk), and the PNG would be cut short unsaid.
+    std::vector<unsigned char> png;
+    SDL_RWops* rw = SDL_AllocRW();
+    int rc = -1;
+    if (rw) {
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = &png;
+        rw->size = GrowSize;
+        rw->seek = GrowSeek;
+        rw->read = GrowRead;
+        rw->write = GrowWrite;
+        rw->close = GrowClose;
+        rc = IMG_SavePNG_RW(s, rw, 1);
+    }
     SDL_FreeSurface(s);
-    if (rc != 0) throw Error("Cannot write \"" + path + "\": " + IMG_GetError());
+    if (rc != 0 || png.empty()) throw Error("Cannot write \"" + path + "\": " + IMG_GetError());
+    WriteWholeFile(path, png);
 }
 
 std::vector<unsigned char> ReadWholeFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        throw Error("Cannot open file \"" + path + "\". " + std::strerror(errno));
-    }
-    std::vector<unsigned char> data;
-    unsigned char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
-    bool failed = std::ferror(f) != 0;
-    int err = errno;
-    std::fclose(f);
-    if (failed) throw Error("Cannot read file \"" + path + "\". " + std::strerror(err));
-    return data;
+    return ReadFileUpTo(path, kPictureFileLimit);
 }
 
 void Bitmap::LoadFromFile(const std::string& path) {

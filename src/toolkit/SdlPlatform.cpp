@@ -1,6 +1,7 @@
 #include "toolkit/SdlPlatform.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -11,6 +12,7 @@
 #include <map>
 
 #include "toolkit/Error.h"
+#include "toolkit/Files.h"
 #include "toolkit/Text.h"
 #include "toolkit/Viewport.h"
 
@@ -23,6 +25,15 @@ constexpr bool kInBrowser = true;
 #else
 constexpr bool kInBrowser = false;
 #endif
+
+// The most of a gamepad mapping file read: SDL's whole community database is under 300 KiB.
+constexpr std::size_t kControllerDbLimit = 1 << 20;
+
+// Passes a hang-up on as SIGTERM, which SDL turns into a quit event (raise is safe in a signal
+// handler; SDL's handler only sets a flag).
+void HangUpAsTerminate(int) {
+    std::raise(SIGTERM);
+}
 
 // The gamepads, through SDL's game controller API, which gives every pad it has a mapping for
 // the same layout: SDL's built-in mappings, those of SDL_GAMECONTROLLERCONFIG (SDL reads it
@@ -40,9 +51,24 @@ class SdlPads {
         const std::size_t slash = settings.rfind('/');
         if (slash != std::string::npos) {
             const std::string db = settings.substr(0, slash + 1) + "gamecontrollerdb.txt";
-            if (SDL_RWops* f = SDL_RWFromFile(db.c_str(), "rb")) {
-                if (SDL_GameControllerAddMappingsFromRW(f, 1) < 0)
-                    std::fprintf(stderr, "%s: %s\n", db.c_str(), SDL_GetError());
+            // Read by us, not SDL: a FIFO there must not hang the start, nor a huge file fill
+            // the memory.
+            std::string why;
+            const int fd = OpenForReading(db, why);  // only to tell a missing file from others
+            if (fd < 0) {
+                if (!IsMissingReason(why))
+                    std::fprintf(stderr, "Munchfall: \"%s\" is not read: %s\n", db.c_str(),
+                                 why.c_str());
+            } else {
+                ::close(fd);
+                try {
+                    const std::vector<unsigned char> text = ReadFileUpTo(db, kControllerDbLimit);
+                    SDL_RWops* f = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+                    if (f && SDL_GameControllerAddMappingsFromRW(f, 1) < 0)
+                        std::fprintf(stderr, "%s: %s\n", db.c_str(), SDL_GetError());
+                } catch (const Error& e) {
+                    std::fprintf(stderr, "Munchfall: %s\n", e.what());
+                }
             }
         }
         // Every pad there now; SDL's own reports of them were made before the player's file
@@ -185,6 +211,10 @@ SdlPlatform::SdlPlatform(const std::string& caption, int width, int height)
     // ignored, and would then outlive a Ctrl+C or a kill -INT.
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    // SIGHUP (the terminal closed, the session ended) ends the game as SIGTERM does, through
+    // SDL's own handler for that, installed by SDL_Init below; by default it would kill the
+    // game on the spot. A game started with nohup keeps ignoring it.
+    if (std::signal(SIGHUP, HangUpAsTerminate) == SIG_IGN) std::signal(SIGHUP, SIG_IGN);
     // The software rasteriser, chosen before SDL starts its video.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -631,7 +661,7 @@ void SdlPlatform::ShowFatalError(const std::string& caption, const std::string& 
             (e.type == SDL_MOUSEMOTION && e.motion.windowID == id) ||
             ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
              e.button.windowID == id);
-        if (e.type == SDL_QUIT) break;  // the close box, or SIGINT / SIGTERM
+        if (e.type == SDL_QUIT) break;  // the close box, or SIGINT / SIGTERM / SIGHUP
         if (!ours) continue;
         switch (e.type) {
             case SDL_WINDOWEVENT:

@@ -44,7 +44,7 @@ class SdlPlatform : public Platform {
     // An error before the game window was shown: on stderr, and in a small window of its own
     // drawn like the game's message box with the bundled font (so it needs nothing of the
     // desktop's). Returns once the player closes it (OK, Enter, Escape, the close box) or the
-    // program is asked to end (SIGINT, SIGTERM).
+    // program is asked to end (SIGINT, SIGTERM, SIGHUP).
     void ShowFatalError(const std::string& caption, const std::string& message);
 
     // The window from the player's settings: a saved windowScale that fits the desktop (0, or

@@ -2,11 +2,17 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include "toolkit/Error.h"
+#include "toolkit/Files.h"
 
 namespace tk {
 
@@ -14,6 +20,9 @@ namespace {
 
 // Mixer channels for the effects: enough for a quick combo, a chime and a tick at once.
 constexpr int kEffectChannels = 16;
+// The most of a track or an effect read (bytes): ours are about 2.5 MiB and 200 KiB.
+constexpr std::size_t kMusicLimit = 64u << 20;
+constexpr std::size_t kEffectLimit = 16u << 20;
 
 class MixerAudio : public AudioBackend {
   public:
@@ -25,7 +34,16 @@ class MixerAudio : public AudioBackend {
     }
     bool Start(const std::string& file) override {
         Stop();
-        music_ = Mix_LoadMUS(file.c_str());
+        // Read whole by us and played from memory: SDL would open a FIFO or a device there and
+        // wait on it for good.
+        try {
+            musicBytes_ = ReadFileUpTo(file, kMusicLimit);
+        } catch (const Error&) {
+            return false;
+        }
+        SDL_RWops* rw =
+            SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
+        music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
         if (!music_) return false;
         Mix_VolumeMusic(vol_);
         return Begin();
@@ -36,6 +54,7 @@ class MixerAudio : public AudioBackend {
             Mix_FreeMusic(music_);
             music_ = nullptr;
         }
+        musicBytes_.clear();
     }
     void SetVolume(float v) override {
         vol_ = std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
@@ -53,7 +72,14 @@ class MixerAudio : public AudioBackend {
     bool Playing() const override { return music_ && Mix_PlayingMusic(); }
 
     int LoadEffect(const std::string& file) override {
-        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        std::vector<unsigned char> bytes;
+        try {
+            bytes = ReadFileUpTo(file, kEffectLimit);
+        } catch (const Error&) {
+            return -1;  // silent, as a missing effect is
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;  // decoded into its own memory
         if (!chunk) return -1;
         chunks_.push_back(chunk);
         voices_.emplace_back();
@@ -97,6 +123,7 @@ class MixerAudio : public AudioBackend {
     bool Begin() { return Mix_FadeInMusic(music_, -1, kMusicFadeInMs) == 0; }
     static constexpr int kMusicFadeInMs = 10;
     Mix_Music* music_ = nullptr;
+    std::vector<unsigned char> musicBytes_;  // the track music_ plays from
     int vol_ = MIX_MAX_VOLUME;
     std::vector<Mix_Chunk*> chunks_;
     std::vector<std::vector<int>> voices_;  // per effect: the channels it sounds on, oldest first
@@ -121,11 +148,18 @@ std::unique_ptr<AudioBackend> OpenMixerAudio() {
 }
 
 int NullAudio::LoadEffect(const std::string& file) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return -1;
+    std::string why;
+    const int fd = OpenForReading(file, why);
+    if (fd < 0) return -1;
     char head[12] = {};
-    const std::size_t n = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
+    std::size_t n = 0;
+    while (n < sizeof head) {
+        const ssize_t got = ::read(fd, head + n, sizeof head - n);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        n += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
     if (n != sizeof head || std::memcmp(head, "RIFF", 4) != 0 ||
         std::memcmp(head + 8, "WAVE", 4) != 0)
         return -1;

@@ -12,6 +12,53 @@ using nlohmann::json;
 
 namespace {
 
+// The length of the well-formed UTF-8 sequence at s[i], or 0 where the byte there starts none
+// (a stray continuation byte, an overlong form, a surrogate, past U+10FFFF, cut short).
+std::size_t Utf8SequenceAt(const std::string& s, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    if (c < 0x80) return 1;
+    std::size_t n;
+    unsigned char lo = 0x80, hi = 0xBF;  // the second byte's range
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size() || b(i + 1) < lo || b(i + 1) > hi) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
+    return n;
+}
+
+// A file name as dump text: UTF-8 as it is, and each byte that is no part of well-formed UTF-8
+// as the four characters \xNN (a Linux file name is any bytes; JSON text is UTF-8 only).
+std::string TextOf(const std::string& bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t n = Utf8SequenceAt(bytes, i);
+        if (n > 0) {
+            out.append(bytes, i, n);
+            i += n;
+            continue;
+        }
+        static const char kHex[] = "0123456789ABCDEF";
+        const auto c = static_cast<unsigned char>(bytes[i++]);
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+    return out;
+}
+
 json Rect(const ScreenRect& r) {
     return json::array({r.left, r.top, r.right, r.bottom});
 }
@@ -72,7 +119,7 @@ void DumpVariables(const Game& g, json& j) {
         {"Buff6", g.buffs.sponge.level},
         {"MuchLables", g.tags.count},
         {"TagsLength", g.tags.slots.size()},
-        {"Path", g.folder},
+        {"Path", TextOf(g.folder)},
         {"RandSeed", g.rng.State()},
     };
     for (const auto& [name, value] : fields) j[name] = value;

@@ -12,6 +12,9 @@
 // player's own settings are never read: only a --settings FILE is. Exit status: 0 when every shot
 // and dump was written; 2 for bad options; 1 for a bad script, a failed start-up, a file that could
 // not be written, or a game that ended before a shot or dump.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +31,7 @@
 #include "game/Game.h"
 #include "game/Startup.h"
 #include "toolkit/Error.h"
+#include "toolkit/Files.h"
 #include "toolkit/Gamepad.h"
 #include "toolkit/Keyboard.h"
 #include "toolkit/Settings.h"
@@ -112,15 +116,69 @@ std::string SettingsKeyName(const std::string& name) {
     return name;
 }
 
+// The longest script line, bytes; and the most of a token an error quotes, characters.
+constexpr std::size_t kMaxScriptLine = 4096;
+constexpr std::size_t kMaxQuoted = 80;
+
+// A token of the script as an error quotes it: cut to its first kMaxQuoted bytes.
+std::string Quoted(const std::string& token) {
+    if (token.size() <= kMaxQuoted) return "'" + token + "'";
+    return "'" + token.substr(0, kMaxQuoted) + "...' (" + std::to_string(token.size()) + " bytes)";
+}
+
+// Reads a script line by line, none longer than kMaxScriptLine, never waiting on a FIFO.
+class ScriptReader {
+  public:
+    explicit ScriptReader(const std::string& path) : path_(path) {
+        std::string why;
+        fd_ = tk::OpenForReading(path, why);
+        if (fd_ < 0) {
+            if (why.rfind("a folder", 0) == 0)
+                throw tk::Error("script \"" + path + "\" is a folder, not a file");
+            throw tk::Error("Cannot open script \"" + path + "\": " + why);
+        }
+    }
+    ~ScriptReader() { ::close(fd_); }
+    ScriptReader(const ScriptReader&) = delete;
+    ScriptReader& operator=(const ScriptReader&) = delete;
+
+    // The next line (without its newline) as line `number`; false at the end.
+    bool Next(std::string& line, int number) {
+        line.clear();
+        for (;;) {
+            if (at_ == got_) {
+                if (ended_) return !line.empty();
+                const ssize_t n = ::read(fd_, buf_, sizeof buf_);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) throw tk::Error("cannot read script \"" + path_ + "\"");
+                at_ = 0;
+                got_ = static_cast<std::size_t>(n);
+                if (n == 0) ended_ = true;
+                continue;
+            }
+            const char c = buf_[at_++];
+            if (c == '\n') return true;
+            if (line.size() == kMaxScriptLine)
+                throw tk::Error("script " + path_ + " line " + std::to_string(number) +
+                                ": longer than " + std::to_string(kMaxScriptLine) +
+                                " bytes, starting " + Quoted(line));
+            line += c;
+        }
+    }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+    char buf_[65536];
+    std::size_t at_ = 0, got_ = 0;
+    bool ended_ = false;
+};
+
 void LoadScript(const std::string& path, tk::VirtualPlatform& vp, const tk::KeyBindings& keys) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw tk::Error("script \"" + path + "\" is a folder, not a file");
-    std::ifstream in(path);
-    if (!in) throw tk::Error("Cannot open script \"" + path + "\"");
+    ScriptReader in(path);
     std::string line;
     int n = 0;
-    while (std::getline(in, line)) {
+    while (in.Next(line, n + 1)) {
         ++n;
         auto hash = line.find('#');
         if (hash != std::string::npos) line.resize(hash);
@@ -132,20 +190,20 @@ void LoadScript(const std::string& path, tk::VirtualPlatform& vp, const tk::KeyB
         };
         if (!(ls >> verb)) bad("missing action");
         const std::optional<std::int64_t> parsed = ParseMs(ms);
-        if (!parsed) bad("bad time '" + ms + "' (" + kTimeRule + ")");
+        if (!parsed) bad("bad time " + Quoted(ms) + " (" + kTimeRule + ")");
         const std::int64_t us = *parsed;
         tk::Event ev;
         if (verb == "key") {
             std::string dir, name;
             if (!(ls >> dir >> name)) bad("expected 'key down|up NAME'");
             ev.key = keys.Of(SettingsKeyName(name));
-            if (ev.key == tk::Key::Count) bad("key '" + name + "' is bound to nothing");
+            if (ev.key == tk::Key::Count) bad("key " + Quoted(name) + " is bound to nothing");
             if (dir == "down")
                 ev.type = tk::Event::KeyDown;
             else if (dir == "up")
                 ev.type = tk::Event::KeyUp;
             else
-                bad("expected 'down' or 'up', got '" + dir + "'");
+                bad("expected 'down' or 'up', got " + Quoted(dir));
             vp.Post(us, ev);
         } else if (verb == "move" || verb == "click") {
             float x, y;
@@ -170,7 +228,8 @@ void LoadScript(const std::string& path, tk::VirtualPlatform& vp, const tk::KeyB
                 if (!(ls >> name)) bad("expected 'pad " + what + " NAME'");
                 ev.button = tk::PadButtonFromName(name);
                 if (ev.button == tk::PadButton::Count)
-                    bad("pad button '" + name + "' is none of Left, Right, Up, Down, South, Start");
+                    bad("pad button " + Quoted(name) +
+                        " is none of Left, Right, Up, Down, South, Start");
                 ev.type = what == "down" ? tk::Event::PadButtonDown : tk::Event::PadButtonUp;
             } else if (what == "stick") {
                 float x, y;
@@ -182,8 +241,8 @@ void LoadScript(const std::string& path, tk::VirtualPlatform& vp, const tk::KeyB
             } else if (what == "unplugged") {
                 ev.type = tk::Event::PadRemoved;
             } else {
-                bad("expected 'pad down', 'pad up', 'pad stick' or 'pad unplugged', got 'pad " +
-                    what + "'");
+                bad("expected 'pad down', 'pad up', 'pad stick' or 'pad unplugged', got " +
+                    Quoted("pad " + what));
             }
             vp.Post(us, ev);
         } else if (verb == "focus") {
@@ -193,12 +252,11 @@ void LoadScript(const std::string& path, tk::VirtualPlatform& vp, const tk::KeyB
             ev.type = what == "lost" ? tk::Event::FocusLost : tk::Event::FocusGained;
             vp.Post(us, ev);
         } else {
-            bad("unknown action '" + verb + "'");
+            bad("unknown action " + Quoted(verb));
         }
         std::string extra;
-        if (ls >> extra) bad("unexpected '" + extra + "'");
+        if (ls >> extra) bad("unexpected " + Quoted(extra));
     }
-    if (in.bad()) throw tk::Error("cannot read script \"" + path + "\"");
 }
 
 // The files of the probes whose time never came, comma-separated; empty if every one was taken.
@@ -213,6 +271,7 @@ std::string NotTaken(const std::vector<Probe>& shots, const std::vector<Probe>& 
 }  // namespace
 
 int main(int argc, char** argv) {
+    tk::IgnoreBrokenPipes();  // a closed stderr fails a warning, never the run
     std::string folder, script, settingsFile;
     std::int64_t untilUs = -1;
     std::vector<Probe> shots, dumps;
@@ -304,7 +363,10 @@ int main(int argc, char** argv) {
             ev.call = [&, probe = &p] {
                 probe->done = true;
                 std::ofstream out(probe->file);
-                out << DumpGame(game).dump(2) << "\n";
+                // Every text in the dump is UTF-8 already; should one not be, it is replaced
+                // rather than ending the run.
+                out << DumpGame(game).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                    << "\n";
                 if (!out) {
                     std::cerr << "munchfall-sim: cannot write \"" << probe->file << "\"\n";
                     ++failures;
