@@ -87,7 +87,10 @@ int OpenForReading(const std::string& path, std::string& why) {
     }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = S_ISREG(st.st_mode) ? std::strerror(errno) : NotRegular(st.st_mode);
+        // A folder in the words the system would use for it.
+        why = S_ISREG(st.st_mode)   ? std::strerror(errno)
+              : S_ISDIR(st.st_mode) ? std::strerror(EISDIR)
+                                    : NotRegular(st.st_mode);
         ::close(fd);
         return -1;
     }

@@ -34,8 +34,9 @@ std::string RealPath(const std::string& path) {
 
 // The whole marker, or tk::Error naming it and the reason.
 std::string ReadMarker(const std::string& marker) {
-    const int fd = ::open(marker.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw Error("Cannot read \"" + marker + "\": " + Reason(errno));
+    std::string why;
+    const int fd = OpenForReading(marker, why);  // a FIFO there must not hang the start
+    if (fd < 0) throw Error("Cannot read \"" + marker + "\": " + why);
     std::string text;
     char buf[512];
     for (;;) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A game folder the player may not write in: the table goes to the player's own data folder
-# (starting as a copy of the folder's Records.dat), a whole writable Records.dat in it is saved
-# in place, and a read-only Records.dat is read and the result saved to the player's folder.
+# (starting as a copy of the folder's Records.dat), a whole writable Records.dat in it is copied
+# too, never rewritten in place, and a read-only Records.dat is read and the result saved to the
+# player's folder.
 # Runs the headless runner as an unprivileged user (root may write anywhere).
 source "$(dirname "$0")/lib.bash"
 as_player() {
@@ -31,16 +32,22 @@ play_round "$WORK/out1"
 echo "1: saved to the player's folder, place 1 holds $(place1 "$DATA/munchfall/Records.dat")"
 rm -rf "$DATA/munchfall"
 
-# 2. A whole writable Records.dat in the read-only folder: a round's result is saved in place.
+# 2. A whole writable Records.dat in the read-only folder: never rewritten in place (a write cut
+# short there would lose it); the table starts as a copy of it in the player's folder.
 chmod u+w "$GAME"
-head -c 1188 /dev/zero > "$GAME/Records.dat"
+{ head -c 108 /dev/zero; printf '\x04Seed'; head -c 99 /dev/zero; printf '\x05\x00\x00\x00'
+  head -c 864 /dev/zero; } > "$GAME/Records.dat"
 chmod 666 "$GAME/Records.dat"
 chmod a-w "$GAME"
+before=$(md5sum < "$GAME/Records.dat")
 play_round "$WORK/out2"
-[ "$(stat -c %s "$GAME/Records.dat")" = 1188 ] || fail "Records.dat changed size"
-[ "$(place1 "$GAME/Records.dat")" -gt 0 ] || fail "the result was not saved in place"
-[ ! -e "$DATA/munchfall/Records.dat" ] || fail "saved to the player's folder instead"
-echo "2: saved in place, place 1 holds $(place1 "$GAME/Records.dat")"
+[ "$(md5sum < "$GAME/Records.dat")" = "$before" ] || fail "the writable Records.dat was rewritten in place"
+[ "$(stat -c %s "$DATA/munchfall/Records.dat")" = 1188 ] || fail "no table in the player's folder"
+[ "$(place1 "$DATA/munchfall/Records.dat")" -gt 5 ] || fail "the result was not saved"
+[ "$(od -A n -t d4 -j 320 -N 4 "$DATA/munchfall/Records.dat" | tr -d ' ')" = 5 ] ||
+  fail "the table did not start as a copy of the game folder's"
+echo "2: copied, saved to the player's folder, place 1 holds $(place1 "$DATA/munchfall/Records.dat")"
+rm -rf "$DATA/munchfall"
 
 # 3. A read-only Records.dat: it is read, and the result goes to the player's folder.
 chmod u+w "$GAME"; chmod 444 "$GAME/Records.dat"
@@ -48,7 +55,7 @@ before=$(md5sum < "$GAME/Records.dat")
 play_round "$WORK/out3"
 [ "$(md5sum < "$GAME/Records.dat")" = "$before" ] || fail "the read-only Records.dat changed"
 [ "$(stat -c %s "$DATA/munchfall/Records.dat")" = 1188 ] || fail "no table in the player's folder"
-# The old first place (the round of step 2) moved down or stayed: the table started as a copy.
+# The old first place (the seed of step 2) moved down or stayed: the table started as a copy.
 old=$(od -A n -t d4 -j 212 -N 4 "$GAME/Records.dat" | tr -d ' ')
 grep -q "\"Score\": $old" "$WORK/out/end.json" || fail "the table did not start as a copy"
 echo "3: read the read-only file, saved to the player's folder"

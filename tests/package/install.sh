@@ -165,6 +165,7 @@ while IFS='|' read -r how want; do
   case "$how" in
     missing-folder) echo "../../../share/games/elsewhere/" >"$lib/data-folder" ;;
     a-folder) mkdir "$lib/data-folder" ;;
+    a-fifo) mkfifo "$lib/data-folder" ;;  # must not hang the start
     only-comments) printf '# nothing here\n\n' >"$lib/data-folder" ;;
   esac
   "$lib/munchfall" >"$WORK/broken.out" 2>"$WORK/broken.err" &
@@ -184,6 +185,7 @@ while IFS='|' read -r how want; do
 done <<'EOF'
 missing-folder|share/games/elsewhere/
 a-folder|Is a directory
+a-fifo|a FIFO, not a regular file
 only-comments|names no data folder
 EOF
 

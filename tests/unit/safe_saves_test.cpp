@@ -5,10 +5,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -321,6 +324,44 @@ TEST(SafeSaves, TheResultIsSavedBeforeTheBoxIsShown) {
     t.RunUntil(1200);
     EXPECT_TRUE(looked);
     EXPECT_FALSE(t.app->OpenMessage());
+}
+
+// A full disk, on a small file system of the test's own: the save fails naming the reason, the
+// old table stays whole on disk, nothing is left beside it, and the result is still in memory
+// for the next save.
+TEST(SafeSaves, AFullDiskLeavesTheOldTable) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs of its own";
+    TempGameFolder dir;
+    const std::string small = RootOf(dir) + "small/";
+    fs::create_directory(small);
+    if (::mount("none", small.c_str(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const std::string old = WholeTable({Slot("Old", 300)});
+    std::ofstream(small + "Records.dat", std::ios::binary) << old;
+    HighScores table;
+    table.saveTo = table.readFrom = small + "Records.dat";
+    table.places[1].score = 300;
+    table.onFile = table.places;
+    {
+        std::ofstream filler(small + "filler", std::ios::binary);
+        filler << std::string(64 * 1024, 'x');  // as much as fits
+    }
+    std::string failure;
+    KeepResult(table, 500, failure);
+    EXPECT_NE(failure.find(std::strerror(ENOSPC)), std::string::npos) << failure;
+    EXPECT_NE(failure.find(small + "Records.dat"), std::string::npos) << failure;
+    EXPECT_EQ(ReadFile(small + "Records.dat"), old);
+    EXPECT_EQ(Named(small, ".").size(), 0u);  // no temporary, no lock
+    EXPECT_EQ(table.places[1].score, 500);
+    // Room again: the next save keeps this round's result and the one that failed.
+    fs::remove(small + "filler");
+    EXPECT_EQ(KeepResult(table, 400, failure), 2);
+    EXPECT_EQ(failure, "");
+    const std::string now = ReadFile(small + "Records.dat");
+    EXPECT_EQ(ScoreAt(now, 1), 500);
+    EXPECT_EQ(ScoreAt(now, 2), 400);
+    EXPECT_EQ(ScoreAt(now, 3), 300);
+    ::umount(small.c_str());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -133,7 +134,7 @@ class ScriptReader {
         std::string why;
         fd_ = tk::OpenForReading(path, why);
         if (fd_ < 0) {
-            if (why.rfind("a folder", 0) == 0)
+            if (why == std::strerror(EISDIR))
                 throw tk::Error("script \"" + path + "\" is a folder, not a file");
             throw tk::Error("Cannot open script \"" + path + "\": " + why);
         }
