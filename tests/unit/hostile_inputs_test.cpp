@@ -264,7 +264,8 @@ TEST(HostileInputs, AShotThatCannotBeWrittenWholeFails) {
     bool mounted = false;
     if (::geteuid() == 0 && ::mount("none", small.c_str(), "tmpfs", 0, "size=16k") == 0) {
         mounted = true;
-        std::ofstream(small + "/filler", std::ios::binary) << std::string(12 * 1024, 'x');
+        // As much as fits: the disk is full.
+        std::ofstream(small + "/filler", std::ios::binary) << std::string(64 * 1024, 'x');
         targets.push_back(small + "/shot.png");
     }
     for (const std::string& t : targets) {
