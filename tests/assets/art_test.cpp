@@ -5,6 +5,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -43,6 +44,7 @@ Picture load(const std::string& path) {
 
 const std::string kGame = MUNCHFALL_GAME_DIR;
 const std::string kEmbed = MUNCHFALL_EMBED_DIR;
+const std::string kIcons = MUNCHFALL_ICON_DIR;
 
 Picture game(const std::string& rel) {
     return load(kGame + "/" + rel);
@@ -76,7 +78,7 @@ std::vector<Expected> catalogue() {
             all.push_back({kGame + "/GUI/" + b + v + ".png", 200, 100});
     for (const char* f : {"Flag", "Flag1"}) all.push_back({kGame + "/GUI/" + f + ".png", 185, 52});
     for (const char* f : {"ArrowR", "ArrowRC"})
-        all.push_back({kGame + "/GUI/" + f + ".png", 100, 50});
+        all.push_back({kGame + "/GUI/" + f + ".png", 113, 49});
     for (const char* f : kFood) all.push_back({kGame + "/Food/" + f + ".png", 0, 0});
     for (const char* f : kBonuses) all.push_back({kGame + "/Bonuses/" + f + ".png", 0, 0});
     for (const char* side : kSides)
@@ -296,6 +298,97 @@ TEST(Art, FallingItemsOutlinesContrastWithTheWholeBackdrop) {
                                   << " : 1 at scene (" << 2 * (wx - loc.x0) << ", " << 2 * wy
                                   << ")";
         }
+    }
+}
+
+// The largest b (up to 4) for which the picture is made of whole b x b blocks of one colour,
+// the blocks starting at any offset (an orc frame is cut from its drawing at odd offsets).
+int blockSize(const Picture& p) {
+    for (int b = 4; b > 1; --b)
+        for (int oy = 0; oy < b; ++oy)
+            for (int ox = 0; ox < b; ++ox) {
+                bool whole = true;
+                for (int y = 0; y < p.h && whole; ++y)
+                    for (int x = 0; x < p.w && whole; ++x) {
+                        const int x0 = std::max(0, x - (x - ox + b) % b);
+                        const int y0 = std::max(0, y - (y - oy + b) % b);
+                        Rgba c = p.at(x, y), o = p.at(x0, y0);
+                        whole = c.r == o.r && c.g == o.g && c.b == o.b && c.a == o.a;
+                    }
+                if (whole) return b;
+            }
+    return 1;
+}
+
+// Every picture of the game folder is shown at a whole multiple of its size, so that no column
+// or row of its pixels is doubled and its neighbour not: the control's size and the picture's
+// are whole multiples of one pixel grid (the picture's blocks times that multiple). The falling
+// items and the orc share the backdrop's grid of 2 screen pixels. Food is shown at a size each
+// item draws from 64..79 and always turned, through the pixel-art turn that draws it from a
+// copy grown 8 times at the size shown: no grid divides every size, so it is held to 64, its
+// smallest.
+TEST(Art, GamePicturesAreShownOnAWholePixelGrid) {
+    struct Shown {
+        std::string rel;
+        int w, h;  // the control that shows it
+        int grid;  // the screen pixels its pixels must come to, 0: any
+    };
+    std::vector<Shown> all;
+    for (const char* b : {"NewGame", "Records", "Exit"})
+        for (const char* v : {"1", "2"})
+            all.push_back({std::string("GUI/") + b + v + ".png", 200, 100, 0});
+    for (const char* f : {"Flag", "Flag1"})
+        all.push_back({std::string("GUI/") + f + ".png", 185, 52, 0});
+    for (const char* f : {"ArrowR", "ArrowRC"})
+        all.push_back({std::string("GUI/") + f + ".png", 113, 49, 0});
+    for (const char* f : kFood) all.push_back({std::string("Food/") + f + ".png", 64, 64, 2});
+    for (const char* f : kBonuses) all.push_back({std::string("Bonuses/") + f + ".png", 80, 80, 2});
+    for (const char* side : kSides)
+        for (const auto& part : orcParts())
+            all.push_back({std::string(side) + "/" + part + ".png", 192, 192, 2});
+    for (const Shown& s : all) {
+        Picture p = game(s.rel);
+        ASSERT_TRUE(p.ok()) << s.rel;
+        const bool whole = s.w % p.w == 0 && s.h % p.h == 0 && s.w / p.w == s.h / p.h;
+        EXPECT_TRUE(whole) << s.rel << ": " << p.w << " x " << p.h << " shown at " << s.w << " x "
+                           << s.h;
+        if (!whole) continue;
+        const int grid = blockSize(p) * (s.w / p.w);
+        if (s.grid) {
+            EXPECT_EQ(grid, s.grid) << s.rel << ": " << p.w << " x " << p.h;
+        }
+    }
+}
+
+// The small desktop icons are pixel art drawn for their size, not a scaled head: every pixel
+// fully opaque or clear, a few colours, and the face's light parts (the eyes above, the tusks
+// below) present on both sides, each at least a pixel.
+TEST(Art, SmallIconsArePixelArtWithEyesAndTusks) {
+    for (int n : {16, 22, 24, 32}) {
+        const std::string name = std::to_string(n) + "x" + std::to_string(n) + ".png";
+        Picture p = load(kIcons + "/" + name);
+        ASSERT_TRUE(p.ok()) << name;
+        ASSERT_EQ(p.w, n) << name;
+        ASSERT_EQ(p.h, n) << name;
+        int partial = 0, opaque = 0;
+        std::vector<uint32_t> colours;
+        int light[2][2] = {{0, 0}, {0, 0}};  // [upper, lower][left, right]
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                Rgba c = p.at(x, y);
+                if (c.a != 0 && c.a != 255) ++partial;
+                if (c.a != 255) continue;
+                ++opaque;
+                const uint32_t key = uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+                if (std::find(colours.begin(), colours.end(), key) == colours.end())
+                    colours.push_back(key);
+                if (c.r >= 220 && c.g >= 220 && c.b >= 200) ++light[y >= n / 2][x >= n / 2];
+            }
+        EXPECT_EQ(partial, 0) << name << ": smoothed edges";
+        EXPECT_LE(colours.size(), 12u) << name;
+        EXPECT_GE(opaque, n * n / 3) << name << ": the head is too small";
+        EXPECT_TRUE(light[0][0] && light[0][1]) << name << ": no eyes";
+        EXPECT_TRUE(light[1][0] && light[1][1]) << name << ": no tusks";
     }
 }
 

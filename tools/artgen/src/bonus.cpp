@@ -1,7 +1,9 @@
 // Bonuses: 40 x 40 pixel art (shown 80 x 80), each an icon on a round golden
 // badge so they never read as food. The badge's inner colour is the colour of
 // the buff, shared with its gauge.
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "art.h"
 
@@ -11,12 +13,14 @@ namespace {
 
 constexpr int N = kBonusSize;
 
-Sprite badge(const std::string& buff) {
+// `light`: a pale ground in the buff's colour instead of a dark one, for an icon that has the
+// buff's own colour (the red magnet on the red buff).
+Sprite badge(const std::string& buff, bool light = false) {
     Sprite sp(N, N);
     Mask ring = sp.s.circle(20, 20, 19);
     sp.paint(ring, M("gold"), sphere(16, 15, 21, 21, true));
     Mask inner = sp.s.circle(20, 20, 15.5f);
-    Rgba bg = mix(C(buff), C("outline"), 0.45f);
+    Rgba bg = light ? mix(C(buff), C("white"), 0.6f) : mix(C(buff), C("outline"), 0.45f);
     Look lk = sphere(14, 13, 22, 22, false);
     sp.paint(inner, mat(bg, mix(C("gold"), C("outline"), 0.55f)), lk);
     // Rivets around the ring.
@@ -99,37 +103,56 @@ Image lightning() {
     return sp.done();
 }
 
+// A horseshoe magnet, big in the badge: thick red arms with a light stripe, wide silver poles,
+// and the pull as two bright arcs under the poles.
 Image magnet() {
-    Sprite sp = badge("buff_magnet");
-    Mask outer = sp.s.circle(20, 19, 10.5f) | sp.s.rect(9.5f, 19, 30.5f, 30);
-    Mask hole = sp.s.circle(20, 19, 4.5f) | sp.s.rect(15.5f, 19, 24.5f, 31);
+    Sprite sp = badge("buff_magnet", true);
+    Mask outer = sp.s.circle(20, 17, 11.5f) | sp.s.rect(8.5f, 17, 31.5f, 29);
+    Mask hole = sp.s.circle(20, 17, 4) | sp.s.rect(16, 17, 24, 30);
     Mask u = outer - hole;
-    sp.paint(u, M("magnet_red"), sphere(15, 12, 16, 16, true));
-    sp.paint(sp.s.rect(9.5f, 25, 15.5f, 31) | sp.s.rect(24.5f, 25, 30.5f, 31), M("metal"));
-    // Sparks of attraction.
-    Rgba spark = C("bolt");
-    for (auto [x, y] : {std::pair{12, 34}, {11, 35}, {28, 34}, {29, 35}, {20, 34}, {20, 35}})
-        sp.px(x, y, spark);
+    sp.paint(u, M("magnet_red"), sphere(14, 10, 16, 16, true));
+    Mask poles = sp.s.rect(8.5f, 23, 16, 29) | sp.s.rect(24, 23, 31.5f, 29);
+    sp.paint(poles, M("metal"), flat(true));
+    sp.fill(sp.s.rect(10, 24, 12, 28) | sp.s.rect(25.5f, 24, 27.5f, 28), C("white"));
+    // A light stripe round the arch, inside the outline.
+    Mask stripe = (sp.s.circle(20, 17, 9.5f) - sp.s.circle(20, 17, 7.5f)) &
+                  sp.s.halfPlane({30, 17}, {10, 17});
+    stripe |= sp.s.rect(10.5f, 17, 12.5f, 22);
+    sp.fill(stripe & u, mix(C("magnet_red"), C("white"), 0.45f));
+    // The pull: short strokes fanning out under the poles.
+    for (auto [a, b] : {std::pair{P{12.25f, 31}, P{12.25f, 33.5f}},
+                        {P{8, 30.5f}, P{6.5f, 32}},
+                        {P{27.75f, 31}, P{27.75f, 33.5f}},
+                        {P{32, 30.5f}, P{33.5f, 32}}})
+        sp.fill(sp.s.capsule(a, b, 0.9f) & sp.s.circle(20, 20, 15.5f), C("outline"));
     return sp.done();
 }
 
+// A kitchen sponge: a soft yellow block, pitted with holes, its green scrubbing side below, and
+// soap bubbles rising from it.
 Image sponge() {
     Sprite sp = badge("buff_sponge");
-    Mask body = sp.s.roundRect(8, 15, 32, 30, 3);
+    Mask body = sp.s.roundRect(7, 14, 33, 27, 4);
     Look lk;
     lk.depth = 2;
     sp.paint(body, M("sponge"), lk);
-    sp.paint(sp.s.roundRect(8, 11, 32, 16.5f, 2), M("scrub"));
-    Rgba hole = mix(C("sponge"), C("wood"), 0.6f);
-    for (auto [x, y] :
-         {std::pair{12, 20}, {18, 19}, {25, 21}, {14, 26}, {21, 25}, {27, 27}, {10, 24}}) {
-        sp.px(x, y, hole);
-        sp.px(x + 1, y, hole);
-        sp.px(x, y + 1, hole);
+    sp.paint(sp.s.roundRect(7, 25, 33, 31, 2), M("scrub"));
+    Rgba pit = mix(C("sponge"), C("wood"), 0.55f);
+    for (auto [x, y, w] : {std::tuple{11, 17, 3},
+                           {18, 16, 2},
+                           {24, 18, 3},
+                           {14, 21, 2},
+                           {21, 21, 3},
+                           {28, 22, 2},
+                           {10, 22, 2}})
+        sp.fill(sp.s.rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w),
+                          static_cast<float>(y + 2)),
+                pit);
+    // Bubbles: clear water rings with a shine.
+    for (auto [x, y, r] : {std::tuple{25.f, 9.f, 4.f}, {16.f, 9.5f, 3.f}, {31.5f, 13.f, 2.5f}}) {
+        sp.paint(sp.s.circle(x, y, r), mat(C("water")), flat(true));
+        sp.fill(sp.s.circle(x - r * 0.35f, y - r * 0.35f, std::max(1.0f, r * 0.35f)), C("white"));
     }
-    // Drops being soaked up.
-    for (auto [x, y] : {std::pair{14.f, 7.f}, {23.f, 6.f}})
-        sp.paint(sp.s.circle(x, y, 1.8f), M("water"), flat(true));
     return sp.done();
 }
 

@@ -30,7 +30,7 @@ Pictures embeddedPictures(const Pictures& bonuses) {
     return {
         {"backdrop.png", backdrop()},
         {"woods.png", woods()},
-        {"arrow.png", arrowPicture(false)},
+        {"arrow.png", arrowPicture(false, 100, 50)},
         {"parchment.png", parchment()},
         {"gauge_slow.png", gauge(icon("Bonuses/Time.png"), "buff_slow")},
         {"gauge_invert.png", gauge(icon("Bonuses/FruitsToTime.png"), "buff_invert")},

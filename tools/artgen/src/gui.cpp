@@ -1,7 +1,8 @@
 // Interface pictures: menu buttons (200 x 100, caption in the game's font),
-// the score and clock plates (185 x 52), the arrow (100 x 50) and the buff
-// gauges (52 x 185). Boards are drawn at half size and doubled so their pixels
-// match the rest of the game; captions are drawn at full size for legibility.
+// the score and clock plates (185 x 52), the arrow (100 x 50 compiled in, 113 x 49
+// in the game folder) and the buff gauges (52 x 185). Buttons are drawn at half
+// size and doubled so their pixels match the rest of the game; captions are drawn
+// at full size for legibility.
 #include "gui.h"
 
 #include <cmath>
@@ -42,34 +43,52 @@ Image button(Text& text, const std::string& caption, bool hot) {
     return img;
 }
 
+// Drawn at the plate's own 185 x 52 pixels (an odd width holds no whole 2 x 2 blocks), with
+// every part two pixels or more, as the rest of the game's pixels are.
 Image plate(const std::string& rim) {
-    Sprite sp(93, 26);
-    Mask board = sp.s.roundRect(0, 0, 93, 26, 3);
-    sp.paint(board, M(rim), flat(true));
-    Mask inner = sp.s.roundRect(2, 2, 91, 24, 2);
-    Look lk;
-    lk.outline = true;
-    lk.depth = 1;
-    lk.lightDepth = 0;
-    sp.paint(inner, mat(C("plate_wood"), mix(C("plate_wood"), C("outline"), 0.6f)), lk);
-    for (auto [y, x0, x1] : {std::tuple{8, 6, 40}, {14, 30, 82}, {19, 10, 52}, {6, 58, 86}})
-        line(sp.img, x0, y, x1, y, C("plate_grain"));
-    for (auto [x, y] : {std::pair{1, 1}, {91, 1}, {1, 24}, {91, 24}})
-        sp.px(x, y, mix(C(rim), hex("#ffffff"), 0.5f));
-    return crop(upscale(sp.done(), 2), 0, 0, 185, 52);
+    Sprite sp(185, 52);
+    Mask board = sp.s.roundRect(0, 0, 185, 52, 6);
+    sp.paint(board, M(rim), flat(false));
+    Mask inner = sp.s.roundRect(4, 4, 181, 48, 4);
+    const Rgba wood = C("plate_wood"), dark = mix(C("plate_wood"), C("outline"), 0.6f);
+    sp.fill(inner, dark);
+    Mask face = sp.s.roundRect(6, 6, 179, 46, 3);
+    sp.fill(face, wood);
+    sp.fill(face - face.shifted(0, -2), mix(wood, C("outline"), 0.3f));  // shade along the bottom
+    for (auto [y, x0, x1] : {std::tuple{16, 12, 80}, {28, 60, 164}, {38, 20, 104}, {12, 116, 172}})
+        sp.fill(sp.s.rect(static_cast<float>(x0), static_cast<float>(y), static_cast<float>(x1),
+                          static_cast<float>(y + 2)),
+                C("plate_grain"));
+    for (auto [x, y] : {std::pair{2, 2}, {181, 2}, {2, 48}, {181, 48}})
+        sp.fill(sp.s.rect(static_cast<float>(x), static_cast<float>(y), x + 2.0f, y + 2.0f),
+                mix(C(rim), hex("#ffffff"), 0.5f));
+    outlineSilhouette(sp.img, C("outline"));
+    growOutline(sp.img, C("outline"));
+    return sp.img;
 }
 
 }  // namespace
 
-Image arrowPicture(bool hot) {
-    Sprite sp(50, 25);
-    Mask shape = sp.s.rect(3, 7, 30, 18) | sp.s.polygon({{26, 0.5f}, {48.5f, 12.5f}, {26, 24.5f}});
+Image arrowPicture(bool hot, int w, int h) {
+    // The arrow's shape on a 50 x 25 drawing, mapped to the picture's size; its outline and
+    // highlight two pixels thick at any size.
+    const float kx = w / 50.0f, ky = h / 25.0f;
+    auto at = [&](float x, float y) { return P{x * kx, y * ky}; };
+    Sprite sp(w, h);
+    Mask shape = sp.s.polygon({at(3, 7), at(30, 7), at(30, 18), at(3, 18)}) |
+                 sp.s.polygon({at(26, 0.5f), at(48.5f, 12.5f), at(26, 24.5f)});
+    // Inside by the outline's thickness, so that the outline stays on the picture.
+    shape &= sp.s.rect(2, 2, w - 2.0f, h - 2.0f);
     Mat m = hot ? M("arrow_hi") : M("arrow");
-    sp.paint(shape, m, flat(true));
+    sp.paint(shape, m, flat(false));
     // Symmetric highlight along the middle: the left arrow is this picture turned round.
-    Mask band = (sp.s.rect(5, 11, 30, 14) | sp.s.polygon({{28, 8}, {42, 12.5f}, {28, 17}})) & shape;
+    Mask band = (sp.s.polygon({at(5, 11), at(30, 11), at(30, 14), at(5, 14)}) |
+                 sp.s.polygon({at(28, 8), at(42, 12.5f), at(28, 17)})) &
+                shape;
     sp.paint(band, mat(m.light), flat(false));
-    Image img = upscale(sp.done(), 2);
+    outlineSilhouette(sp.img, C("outline"));
+    growOutline(sp.img, C("outline"));
+    Image img = sp.img;
     if (hot) img = glow(img, withAlpha(C("glow"), 200), 0);
     return img;
 }
@@ -110,8 +129,10 @@ Pictures guiPictures(Text& text) {
     }
     out.push_back({"GUI/Flag.png", plate("plate_rim")});
     out.push_back({"GUI/Flag1.png", plate("plate_rim2")});
-    out.push_back({"GUI/ArrowR.png", arrowPicture(false)});
-    out.push_back({"GUI/ArrowRC.png", arrowPicture(true)});
+    // Drawn at the arrows' own size, so that nothing resamples them once the pointer has been
+    // over one (the first picture of each, compiled in, is 100 x 50 and smoothed).
+    out.push_back({"GUI/ArrowR.png", arrowPicture(false, 113, 49)});
+    out.push_back({"GUI/ArrowRC.png", arrowPicture(true, 113, 49)});
     return out;
 }
 

@@ -407,76 +407,70 @@ Image backdrop() {
     return img;
 }
 
-// Overhanging branches: a leaf mass along the top with a ragged, see-through
-// lower edge and a few hanging tendrils. Mixed summer and autumn leaves, since
-// it passes by on the way from one place to the other.
+// A canopy hanging from the top edge of the scene (the picture's top row is the scene's): a
+// dense mass of leaves, darker deep inside and lit along its ragged lower edge, round on both
+// sides since both are seen as it sweeps past. Summer leaves on the side that leads into the
+// meadow, autumn ones on the other, since it passes by on the way from one place to the other.
 Image woods() {
     const int w = 124, h = 157;
     Sprite sp(w, h);
-    sp.paint(sp.s.curve({12, -4}, {50, 40}, {112, 4}, 6, 3.5f), M("trunk"));
-    sp.paint(sp.s.curve({40, 30}, {70, 50}, {84, 76}, 3, 1.5f), M("trunk"));
-    // Tendrils first, so the leaf mass covers their roots.
-    for (int i = 0; i < 5; ++i) {
-        float x = 10 + i * 25 + rnd(i, 71) * 8, len = 55 + rnd(i, 72) * 60;
-        sp.paint(sp.s.curve({x, 40}, {x + 6, 40 + len * 0.5f}, {x - 2, 40 + len}, 1.4f, 1.0f),
-                 M("leaf"), flat(true));
-        for (int k = 0; k < 5; ++k) {
-            float t = 0.35f + k * 0.16f;
-            float ly = 40 + len * t, lx = x + 3 * std::sin(t * 3.1f) + ((k & 1) ? 3.0f : -3.0f);
-            sp.paint(sp.s.ellipseRot(lx, ly, 3.2f, 1.8f, (k & 1) ? 35.0f : -35.0f),
-                     mat(foliage(600, i * 9 + k)));
-        }
-    }
-    // Ragged on the left and right too: both edges are seen as it sweeps past.
-    Mask mass = sp.s.ellipse(62, -6, 58, 22);
-    for (int i = 0; i < 8; ++i)
+    Mask mass = sp.s.roundRect(14, -20, 110, 56, 14);
+    for (int i = 0; i < 5; ++i)  // the sides, in lobes
+        for (float x : {11.0f, 113.0f})
+            mass |= sp.s.circle(x + (rnd(i, 70) - 0.5f) * 4, i * 12.0f, 9 + rnd(i, 71) * 3);
+    for (int i = 0; i < 8; ++i)  // the lower edge, in scallops
         mass |=
-            sp.s.circle(16 + i * 13.0f + rnd(i, 73) * 5, 12 + rnd(i, 74) * 16, 13 + rnd(i, 75) * 5);
-    for (int i = 0; i < 7; ++i)
-        mass |= sp.s.circle(14 + i * 16 + rnd(i, 76) * 6, 44 + rnd(i, 77) * 22, 7 + rnd(i, 78) * 6);
-    sp.paint(mass, M("crown1"), flat(false));
-    for (int row = 0; row < 6; ++row)
-        for (int i = 0; i < 8; ++i) {
-            int k = i + row * 9;
-            float px = i * 17.0f + (row & 1) * 8 + (rnd(k, 79) - 0.5f) * 6;
-            float py = 2 + row * 13 + (rnd(k, 80) - 0.5f) * 6;
-            Mask c = sp.s.circle(px, py, 8 + 4 * rnd(k, 81)) & mass;
-            Rgba col = foliage(row < 2 ? 300.0f : 500.0f + i * 12, k);
-            Look lk;
-            lk.outline = false;
-            lk.depth = 2;
-            sp.paint(c, mat(row == 0 ? mix(col, C("outline"), 0.25f) : col), lk);
+            sp.s.circle(14 + i * 13.5f + rnd(i, 73) * 4, 58 + rnd(i, 74) * 10, 11 + rnd(i, 75) * 4);
+    for (int i = 0; i < 3; ++i)  // a few lobes hanging lower, grown out of the edge above
+        mass |= sp.s.ellipse(26 + i * 34 + rnd(i, 76) * 10, 66 + rnd(i, 77) * 8, 14, 10);
+    const Rgba deep = mix(C("crown1_dark"), C("outline"), 0.4f);
+    sp.fill(mass, deep);
+    // Where leaves may reach: the mass, and a little past it below and on the sides (not
+    // above: the top row is the scene's edge).
+    const Mask reach = sp.s.rect(1, 0, w - 1.0f, h - 1.0f) &
+                       (mass | mass.shifted(0, 3) | mass.shifted(3, 1) | mass.shifted(-3, 1));
+    // Leaves, row by row from the deep top to the lit lower edge; each a small tilted oval.
+    for (int row = 0; row < 24; ++row)
+        for (int i = 0; i < 22; ++i) {
+            const int k = i + row * 23;
+            const float px = 2 + i * 5.6f + (row & 1) * 2.8f + (rnd(k, 79) - 0.5f) * 3;
+            const float py = -2 + row * 4.2f + (rnd(k, 80) - 0.5f) * 3;
+            // A leaf whose middle is on the mass is drawn whole: along the edge leaves stick
+            // out, so the outline is leafy rather than round.
+            if (!mass(static_cast<int>(px), static_cast<int>(py))) continue;
+            Mask leaf = sp.s.ellipseRot(px, py, 3.6f, 2.2f, rnd(k, 81) * 180) & reach;
+            // Summer on the left, autumn on the right, mixed in between.
+            const bool autumn = rnd(k, 82) < smooth(30, 94, px);
+            Rgba col = autumn ? foliage(1000, k) : foliage(0, k);
+            const float lit = std::clamp((py - 20) / 60.0f, 0.0f, 1.0f);  // 0 deep, 1 at the edge
+            col = mix(mix(col, C("outline"), 0.35f), col, lit);
+            if (rnd(k, 83) < 0.25f) col = mix(col, hex("#ffffff"), 0.18f * lit);
+            sp.fill(leaf, col);
         }
-    // Leaves drifting out of the mass at the ragged edge.
-    for (int i = 0; i < 10; ++i) {
-        float x = 6 + rnd(i, 82) * 112, y = 66 + rnd(i, 83) * 30;
-        sp.paint(sp.s.ellipseRot(x, y, 3.5f, 2, rnd(i, 84) * 180), mat(foliage(560, i + 40)));
-    }
     return sp.done();
 }
 
-// High-score scroll: rolled top and bottom, the list area left plain.
+// High-score scroll: rolled top and bottom, the list area left plain. Shown stretched to
+// 473 x 577 without smoothing (2.69 x 2.14), so a column becomes two or three and a row two or
+// three: it is drawn in flat areas with straight edges, every detail two or more pixels across,
+// and the round seal as an ellipse that the stretch makes round.
 Image parchment() {
     const int w = 176, h = 270;
+    constexpr float kStretchX = 473.0f / w, kStretchY = 577.0f / h;
     Sprite sp(w, h);
-    std::vector<P> edge;
-    for (int i = 0; i <= 12; ++i)
-        edge.push_back({15 + (rnd(i, 91) - 0.5f) * 3, 20 + i * 230 / 12.0f});
-    for (int i = 12; i >= 0; --i)
-        edge.push_back({161 + (rnd(i, 92) - 0.5f) * 3, 20 + i * 230 / 12.0f});
-    Mask paper = sp.s.polygon(edge);
+    Mask paper = sp.s.rect(15, 20, 161, 250);
     Mat pm = M("parchment");
     pm.shade = C("parchment_edge");
     Look lk;
     lk.depth = 4;
     lk.lightDepth = 0;
     sp.paint(paper, pm, lk);
-    // Worn, darker margins outside the list area.
+    // Worn, darker margins round the list area, one flat tone.
     Mask margin = paper - sp.s.roundRect(24, 30, 152, 242, 10);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (margin(x, y) && dither(x, y) < 0.45f && sp.img.at(x, y) == pm.base)
-                sp.px(x, y, mix(pm.base, C("parchment_edge"), 0.5f));
+            if (margin(x, y) && sp.img.at(x, y) == pm.base)
+                sp.px(x, y, mix(pm.base, C("parchment_edge"), 0.25f));
     auto roller = [&](float y0) {
         Mask roll = sp.s.roundRect(8, y0, 168, y0 + 20, 8);
         Mat rm = M("parchment");
@@ -484,21 +478,41 @@ Image parchment() {
         rl.depth = 5;
         rl.lightDepth = 3;
         sp.paint(roll, rm, rl);
-        line(sp.img, 16, static_cast<int>(y0 + 6), 160, static_cast<int>(y0 + 6),
-             mix(rm.base, hex("#ffffff"), 0.5f));
+        sp.fill(sp.s.rect(16, y0 + 6, 160, y0 + 8), mix(rm.base, hex("#ffffff"), 0.5f));
         for (float x : {4.0f, 172.0f}) {
             sp.paint(sp.s.roundRect(x - 5, y0 + 3, x + 5, y0 + 17, 3), M("wood"));
-            sp.paint(sp.s.circle(x, y0 + 10, 2.0f), mat(C("gold")), flat(true));
+            sp.paint(sp.s.rect(x - 2, y0 + 8, x + 2, y0 + 12), mat(C("gold")), flat(true));
         }
     };
     roller(4);
     roller(246);
-    // Wax seal below the list.
-    sp.paint(sp.s.polygon({{82, 234}, {80, 244}, {85, 241}}) |
-                 sp.s.polygon({{94, 234}, {96, 244}, {91, 241}}),
-             M("seal"), flat(true));
-    sp.paint(sp.s.circle(88, 232, 7), M("seal"), sphere(85, 229, 9, 9, true));
-    sp.paint(sp.s.circle(88, 232, 3.5f), mat(mix(C("seal"), C("outline"), 0.3f)), flat(false));
+    // Wax seal below the list: two ribbon tails from behind it, a blob of wax with an uneven
+    // edge, and a star pressed into it.
+    const float cx = 88, cy = 233;
+    // An ellipse of r screen pixels' radius once stretched, in 2.2-pixel units.
+    auto disc = [&](float x, float y, float r) {
+        return sp.s.ellipse(x, y, r * 2.2f / kStretchX, r * 2.2f / kStretchY);
+    };
+    auto at = [&](float r, float a) {
+        return P{cx + std::cos(a) * r * 2.2f / kStretchX, cy + std::sin(a) * r * 2.2f / kStretchY};
+    };
+    // The tails hang down over the roller, cut in a V.
+    for (float side : {-1.0f, 1.0f}) {
+        const float x0 = cx + side * 1.0f, x1 = cx + side * 7.0f;
+        const float xa = std::min(x0, x1), xb = std::max(x0, x1);
+        sp.paint(sp.s.polygon({{xa, cy},
+                               {xb, cy},
+                               {xb + side * 1.5f, cy + 21},
+                               {(xa + xb) / 2 + side * 0.75f, cy + 18},
+                               {xa + side * 1.5f, cy + 21}}),
+                 M("ribbon"), flat(true));
+    }
+    sp.paint(disc(cx, cy, 9.0f), M("seal"), sphere(cx - 2, cy - 3, 9, 9, false));
+    sp.fill(disc(cx, cy, 7.4f) - disc(cx, cy, 6.2f), mix(C("seal"), C("outline"), 0.3f));
+    std::vector<P> star;
+    for (int i = 0; i < 10; ++i)
+        star.push_back(at(i % 2 ? 2.4f : 5.6f, -3.14159265f / 2 + i * 3.14159265f / 5));
+    sp.fill(sp.s.polygon(star), mix(C("seal"), hex("#ffffff"), 0.6f));
     return sp.done();
 }
 
