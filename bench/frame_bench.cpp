@@ -330,7 +330,7 @@ void BM_FrameOurs(benchmark::State& state) {
         rects.clear();
         for (const tk::PixelRect& r :
              presenter.Put(composer.Frame().data(), v, static_cast<std::uint32_t*>(out->pixels),
-                           out->pitch / 4))
+                           out->pitch / 4, &composer.Changed()))
             rects.push_back({r.x, r.y, r.w, r.h});
         SDL_UpdateWindowSurfaceRects(win.window, rects.data(), static_cast<int>(rects.size()));
     }

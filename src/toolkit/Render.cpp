@@ -384,6 +384,7 @@ const Sprite* Renderer::Picture(const PixelData& pd, int w, int h, bool smooth, 
         Cached c;
         c.sprite = MakeSprite(px.get(), ow, oh);
         c.bytes = SpriteBytes(c.sprite);
+        c.sprite.uid = ++nextUid_;
         pictureBytes_ += c.bytes;
         it = pictures_.emplace(key, std::move(c)).first;
         ++made_;
@@ -400,6 +401,7 @@ Renderer::Cached* Renderer::TextEntry(const std::string& text, const FontSpec& f
         Cached c;
         const PixelData white = fonts_->RenderWhite(text, font);
         if (white.width > 0) c.sprite = MakeSprite(white.argb.data(), white.width, white.height);
+        c.sprite.uid = ++nextUid_;
         it = texts_.emplace(std::move(key), std::move(c)).first;
         ++made_;
     }
@@ -435,6 +437,7 @@ const Sprite* Renderer::TextOutline(const std::string& text, const FontSpec& fon
             }
         }
         c->outline = MakeSprite(px.data(), w, h);
+        c->outline.uid = ++nextUid_;
         c->hasOutline = true;
     }
     return &c->outline;
@@ -498,14 +501,14 @@ void Renderer::DrawPicture(const Bitmap& b, float x, float y, float w, float h, 
     // A rotated picture's box is centred on the control's centre.
     const int dx = NearestPixel(x + w / 2.0f - s->w / 2.0f);
     const int dy = NearestPixel(y + h / 2.0f - s->h / 2.0f);
-    BlitSprite(canvas_, *s, dx, dy, alpha);
+    Blit(*s, dx, dy, alpha);
 }
 
 void Renderer::DrawText(const std::string& text, const FontSpec& font, Color color, int x, int y) {
     if (color.a == 0) return;
     const Sprite* s = Text(text, font);
     if (!s) return;
-    BlitSprite(canvas_, *s, x, y, color.a, &color);
+    Blit(*s, x, y, color.a, &color);
 }
 
 void Renderer::DrawControl(const Control& c, float ox, float oy) {
@@ -540,7 +543,7 @@ void Renderer::DrawControl(const Control& c, float ox, float oy) {
                     const Color dark{40, 24, 12,
                                      static_cast<std::uint8_t>(l.FontColor().a * 3 / 4)};
                     if (const Sprite* o = TextOutline(l.Text(), l.Font()))
-                        BlitSprite(canvas_, *o, tx - 1, ty - 1, dark.a, &dark);
+                        Blit(*o, tx - 1, ty - 1, dark.a, &dark);
                 }
                 DrawText(l.Text(), l.Font(), l.FontColor(), tx, ty);
             }
@@ -578,11 +581,10 @@ void Renderer::DrawControl(const Control& c, float ox, float oy) {
 
 void Renderer::DrawBox(const MessageBoxView& box) {
     MessageBoxLayout L = LayoutMessageBox(box.text, fonts_, width_, height_);
-    FillRect(canvas_, 0, 0, width_, height_, Color{0, 0, 0, 96});
-    FillRect(canvas_, L.panel.x + 6, L.panel.y + 6, L.panel.w, L.panel.h, Color{0, 0, 0, 110});
-    FillRect(canvas_, L.panel.x, L.panel.y, L.panel.w, L.panel.h, Color{74, 46, 24, 255});
-    FillRect(canvas_, L.panel.x + 4, L.panel.y + 4, L.panel.w - 8, L.panel.h - 8,
-             Color{250, 236, 200, 255});
+    Fill(0, 0, width_, height_, Color{0, 0, 0, 96});
+    Fill(L.panel.x + 6, L.panel.y + 6, L.panel.w, L.panel.h, Color{0, 0, 0, 110});
+    Fill(L.panel.x, L.panel.y, L.panel.w, L.panel.h, Color{74, 46, 24, 255});
+    Fill(L.panel.x + 4, L.panel.y + 4, L.panel.w - 8, L.panel.h - 8, Color{250, 236, 200, 255});
     FontSpec f;
     f.size = kMessageFontSize;
     f.bold = true;
@@ -592,9 +594,9 @@ void Renderer::DrawBox(const MessageBoxView& box) {
         DrawText(L.lines[i], f, Color{50, 30, 10, 255}, x,
                  L.textY + static_cast<int>(i) * L.lineHeight);
     }
-    FillRect(canvas_, L.ok.x, L.ok.y, L.ok.w, L.ok.h, Color{74, 46, 24, 255});
-    FillRect(canvas_, L.ok.x + 3, L.ok.y + 3, L.ok.w - 6, L.ok.h - 6,
-             box.okHot ? Color{255, 214, 92, 255} : Color{236, 180, 60, 255});
+    Fill(L.ok.x, L.ok.y, L.ok.w, L.ok.h, Color{74, 46, 24, 255});
+    Fill(L.ok.x + 3, L.ok.y + 3, L.ok.w - 6, L.ok.h - 6,
+         box.okHot ? Color{255, 214, 92, 255} : Color{236, 180, 60, 255});
     if (const Sprite* t = Text("OK", f)) {
         DrawText("OK", f, Color{50, 30, 10, 255}, L.ok.x + (L.ok.w - t->w) / 2,
                  L.ok.y + (L.ok.h - t->h) / 2);
@@ -658,19 +660,123 @@ bool Renderer::CoversCanvas(const Control& c, float ox, float oy) {
     return s->opaque && dx <= 0 && dy <= 0 && dx + s->w >= width_ && dy + s->h >= height_;
 }
 
+namespace {
+inline std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h * 0xFF51AFD7ED558CCDull;
+}
+}  // namespace
+
+void Renderer::Push(Op op) {
+    std::uint64_t h = Mix(op.kind, op.sprite ? op.sprite->uid : 0);
+    h = Mix(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(op.x)) << 32) |
+                   static_cast<std::uint32_t>(op.y));
+    h = Mix(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(op.w)) << 32) |
+                   static_cast<std::uint32_t>(op.h));
+    h = Mix(h, (std::uint64_t{op.alpha} << 40) | (std::uint64_t{op.tinted} << 32) |
+                   (std::uint64_t{op.color.r} << 24) | (std::uint64_t{op.color.g} << 16) |
+                   (std::uint64_t{op.color.b} << 8) | op.color.a);
+    op.sig = h;
+    ops_.push_back(op);
+}
+
+void Renderer::Blit(const Sprite& s, int x, int y, std::uint8_t alpha, const Color* tint) {
+    if (alpha == 0 || s.w == 0) return;
+    Push(Op{Op::Blit, alpha, tint != nullptr, tint ? *tint : Color{0, 0, 0, 0}, &s, x, y, s.w, s.h,
+            0});
+}
+
+void Renderer::Fill(int x, int y, int w, int h, Color color) {
+    Push(Op{Op::Fill, 0, true, color, nullptr, x, y, w, h, 0});
+}
+
+// Composes one part of the canvas from every op that covers it, in order.
+void Renderer::Replay(const PixelRect& r) {
+    Canvas part{canvas_.px + static_cast<std::ptrdiff_t>(r.y) * canvas_.stride + r.x, r.w, r.h,
+                canvas_.stride};
+    for (const Op& op : ops_) {
+        if (op.x >= r.x + r.w || op.y >= r.y + r.h || op.x + op.w <= r.x || op.y + op.h <= r.y)
+            continue;
+        switch (op.kind) {
+            case Op::Clear:
+                for (int y = 0; y < part.h; ++y)
+                    std::fill_n(part.px + static_cast<std::ptrdiff_t>(y) * part.stride, part.w,
+                                0xFF000000u);
+                break;
+            case Op::Blit:
+                BlitSprite(part, *op.sprite, op.x - r.x, op.y - r.y, op.alpha,
+                           op.tinted ? &op.color : nullptr);
+                break;
+            case Op::Fill:
+                FillRect(part, op.x - r.x, op.y - r.y, op.w, op.h, op.color);
+                break;
+        }
+    }
+}
+
 void Renderer::ComposeInto(const Form& form, const MessageBoxView* box, Canvas target) {
     ++frame_no_;
     width_ = target.w;
     height_ = target.h;
     canvas_ = target;
+    ops_.clear();
     const auto& top = form.Children();
-    if (top.empty() || !CoversCanvas(*top.front(), -form.X(), -form.Y())) {
-        for (int y = 0; y < canvas_.h; ++y)
-            std::fill_n(canvas_.px + static_cast<std::size_t>(y) * canvas_.stride, canvas_.w,
-                        0xFF000000u);
-    }
+    if (top.empty() || !CoversCanvas(*top.front(), -form.X(), -form.Y()))
+        Push(Op{Op::Clear, 0, false, Color{0, 0, 0, 0}, nullptr, 0, 0, width_, height_, 0});
     DrawControl(form, -form.X(), -form.Y());
     if (box) DrawBox(*box);
+
+    // Each tile's list of ops, hashed in drawing order; a tile whose hash is what it was shows
+    // what it showed.
+    const int tilesX = (width_ + kTileW - 1) / kTileW, tilesY = (height_ + kTileH - 1) / kTileH;
+    tiles_.assign(static_cast<std::size_t>(tilesX) * tilesY, 0x84222325CBF29CE4ull);
+    for (const Op& op : ops_) {
+        const int xa = std::max(0, op.x), ya = std::max(0, op.y);
+        const int xb = std::min(width_, op.x + op.w), yb = std::min(height_, op.y + op.h);
+        if (xa >= xb || ya >= yb) continue;
+        for (int ty = ya / kTileH; ty <= (yb - 1) / kTileH; ++ty)
+            for (int tx = xa / kTileW; tx <= (xb - 1) / kTileW; ++tx) {
+                std::uint64_t& t = tiles_[static_cast<std::size_t>(ty) * tilesX + tx];
+                t = Mix(t, op.sig);
+            }
+    }
+    const bool whole = !valid_ || wholeFrames_ || drawnOn_.px != target.px ||
+                       drawnOn_.w != target.w || drawnOn_.h != target.h ||
+                       drawnOn_.stride != target.stride || tilesBefore_.size() != tiles_.size();
+    changed_.clear();
+    if (whole) {
+        changed_.push_back({0, 0, width_, height_});
+    } else {
+        for (int ty = 0; ty < tilesY; ++ty) {
+            const std::size_t row = static_cast<std::size_t>(ty) * tilesX;
+            for (int tx = 0; tx < tilesX;) {
+                if (tiles_[row + tx] == tilesBefore_[row + tx]) {
+                    ++tx;
+                    continue;
+                }
+                const int from = tx;
+                while (tx < tilesX && tiles_[row + tx] != tilesBefore_[row + tx]) ++tx;
+                const int x = from * kTileW, y = ty * kTileH;
+                PixelRect r{x, y, std::min(width_, tx * kTileW) - x,
+                            std::min(height_, y + kTileH) - y};
+                // The same run as the band above: one taller rectangle.
+                bool joined = false;
+                for (auto it = changed_.rbegin(); it != changed_.rend() && it->y + it->h >= y;
+                     ++it) {
+                    if (it->y + it->h == y && it->x == r.x && it->w == r.w) {
+                        it->h += r.h;
+                        joined = true;
+                        break;
+                    }
+                }
+                if (!joined) changed_.push_back(r);
+            }
+        }
+    }
+    for (const PixelRect& r : changed_) Replay(r);
+    tilesBefore_.swap(tiles_);
+    drawnOn_ = target;
+    valid_ = true;
     if (frame_no_ % 16 == 0) Sweep();
 }
 
@@ -680,6 +786,7 @@ void Renderer::Compose(const Form& form, const MessageBoxView* box) {
         width_ = w;
         height_ = h;
         frame_.assign(static_cast<std::size_t>(w) * h, 0xFF000000u);
+        valid_ = false;
     }
     ComposeInto(form, box, Canvas{frame_.data(), width_, height_, width_});
 }

@@ -9,6 +9,7 @@
 
 #include "toolkit/Modal.h"
 #include "toolkit/Scene.h"
+#include "toolkit/Viewport.h"
 
 namespace tk {
 
@@ -26,8 +27,9 @@ struct Sprite {
     std::vector<std::uint32_t> px;  // premultiplied ARGB8888
     std::vector<Run> runs;          // all rows' runs, row by row
     std::vector<std::uint32_t>
-        rowRuns;          // h + 1 entries: row y's runs are [rowRuns[y], rowRuns[y+1])
-    bool opaque = false;  // every pixel fully opaque
+        rowRuns;            // h + 1 entries: row y's runs are [rowRuns[y], rowRuns[y+1])
+    bool opaque = false;    // every pixel fully opaque
+    std::uint64_t uid = 0;  // which of a renderer's cached sprites this is (its pixels)
 };
 
 // Premultiplied ARGB pixels in memory (the frame being composed).
@@ -46,8 +48,10 @@ void FillRect(Canvas& c, int x, int y, int w, int h, Color color);
 
 // Draws the scene tree. Every picture is scaled and rotated once into a cached sprite, reused
 // until its picture, size or angle changes; text is shaped once per text and font and tinted
-// when blended. The frame is composed in memory by our own blender; the platform hands it to
-// the window as one texture.
+// when blended. The frame is composed in memory by our own blender, and kept: the scene is
+// walked every frame into a list of what is drawn where, and only the 64 x 8 tiles whose list
+// changed (something moved into, out of or changed in them) are composed again, each from
+// everything that covers it, in order, so that its pixels are what a whole redraw gives.
 class Renderer {
   public:
     explicit Renderer(FontLibrary* fonts);
@@ -62,6 +66,14 @@ class Renderer {
     // form.
     void ComposeInto(const Form& form, const MessageBoxView* box, Canvas target);
     const std::vector<std::uint32_t>& Frame() const { return frame_; }
+    // The parts of the frame the last Compose or ComposeInto drew anew, in scene pixels; the
+    // rest is as the frame before left it.
+    const std::vector<PixelRect>& Changed() const { return changed_; }
+    // The next frame is drawn whole (its target was painted over).
+    void Invalidate() { valid_ = false; }
+    // Every frame drawn whole, as if nothing were kept (to compare the two ways).
+    void SetWholeFrames(bool whole) { wholeFrames_ = whole; }
+    static constexpr int kTileW = 64, kTileH = 8;  // scene pixels
 
     std::size_t CachedSprites() const { return pictures_.size() + texts_.size(); }
     // Memory held by the cached pictures (their pixels and runs).
@@ -122,6 +134,20 @@ class Renderer {
     const std::string& FittedLine(const ListBox::Item& item, int room);
     static constexpr int kListIndent = 3;  // px between the box's edges and its lines
     void Sweep();
+    // What one frame draws, in order: the list the tiles are compared by and composed from.
+    struct Op {
+        enum Kind : std::uint8_t { Clear, Blit, Fill } kind;
+        std::uint8_t alpha;  // Blit: the sprite's opacity
+        bool tinted;         // Blit: coloured by `color`; Fill: `color` is the fill
+        Color color;
+        const Sprite* sprite;
+        int x, y, w, h;  // where, on the canvas (w, h: the sprite's or the fill's)
+        std::uint64_t sig;
+    };
+    void Blit(const Sprite& s, int x, int y, std::uint8_t alpha, const Color* tint = nullptr);
+    void Fill(int x, int y, int w, int h, Color color);
+    void Push(Op op);
+    void Replay(const PixelRect& r);
 
     FontLibrary* fonts_;
     int width_ = 0, height_ = 0;
@@ -130,6 +156,13 @@ class Renderer {
     bool CoversCanvas(const Control& c, float ox, float oy);
     std::uint64_t frame_no_ = 0;
     std::uint64_t made_ = 0;
+    std::uint64_t nextUid_ = 0;
+    std::vector<Op> ops_;
+    std::vector<std::uint64_t> tiles_, tilesBefore_;  // each tile's list, hashed
+    bool valid_ = false;                              // the target holds the last frame
+    bool wholeFrames_ = false;
+    Canvas drawnOn_{nullptr, 0, 0, 0};
+    std::vector<PixelRect> changed_;
     std::size_t pictureBytes_ = 0;
     std::unordered_map<PicKey, Cached, PicKeyHash> pictures_;
     std::unordered_map<std::uint64_t, Grown> grown_;  // by picture id

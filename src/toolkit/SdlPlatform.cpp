@@ -200,7 +200,9 @@ struct SdlPlatform::Impl {
     void SetWindowScale(int scale);
     void SetFullscreen(bool on);
     bool WindowKey(const SDL_KeyboardEvent& k);
-    void Show();  // the last composed frame, scaled, with its bars
+    // The last composed frame, scaled, with its bars; `fresh`: just composed, so that only
+    // what the composer drew anew need go.
+    void Show(bool fresh = false);
     void Changed() const;
 };
 
@@ -422,13 +424,15 @@ Viewport SdlPlatform::Impl::CurrentViewport() const {
     return FitViewport(sceneW, sceneH, out ? out->w : ww, out ? out->h : wh, ww, wh, fill);
 }
 
-void SdlPlatform::Impl::Show() {
+void SdlPlatform::Impl::Show(bool fresh) {
     if (!composer || !framed) return;
+    // A frame not shown leaves the surface behind the composer: the next goes whole.
     SDL_Surface* out = SDL_GetWindowSurface(window);  // made anew after a change of size
-    if (!out) return;
     const Viewport v = CurrentViewport();
-    if (v.w <= 0 || v.h <= 0) return;
-    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return;
+    if (!out || v.w <= 0 || v.h <= 0 || (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0)) {
+        presentedOn = nullptr;
+        return;
+    }
     // The bars, once per surface: it keeps them from frame to frame.
     const bool bars = !v.Covers() && barsPaintedOn != out;
     if (bars) {
@@ -462,7 +466,8 @@ void SdlPlatform::Impl::Show() {
     presentedOn = out;
     changed.clear();
     for (const PixelRect& r :
-         presenter.Put(frame.data(), v, static_cast<std::uint32_t*>(out->pixels), out->pitch / 4))
+         presenter.Put(frame.data(), v, static_cast<std::uint32_t*>(out->pixels), out->pitch / 4,
+                       fresh ? &composer->Changed() : nullptr))
         changed.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
     if (bars)
@@ -612,7 +617,7 @@ void SdlPlatform::Impl::Present(const Form& form, const MessageBoxView* box) {
     sceneH = static_cast<int>(form.Height());
     framed = true;
     // Scaled once, here, to where the viewport puts it.
-    Show();
+    Show(true);
 }
 
 void ReportFatalError(const std::string& caption, const std::string& message) {

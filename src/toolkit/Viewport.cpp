@@ -110,7 +110,8 @@ void SharpScaler::Resample(const std::uint32_t* src, int srcStride, std::uint32_
 }
 
 const std::vector<PixelRect>& FramePresenter::Put(const std::uint32_t* frame, const Viewport& v,
-                                                  std::uint32_t* out, int outStride) {
+                                                  std::uint32_t* out, int outStride,
+                                                  const std::vector<PixelRect>* sceneChanged) {
     changed_.clear();
     const int w = v.sceneW, h = v.sceneH;
     if (v.scale < 1 || w <= 0 || h <= 0) return changed_;
@@ -119,7 +120,8 @@ const std::vector<PixelRect>& FramePresenter::Put(const std::uint32_t* frame, co
     const std::size_t n = static_cast<std::size_t>(w) * h;
     const bool moved = at_.x != v.x || at_.y != v.y || at_.w != v.w || at_.h != v.h ||
                        at_.scale != v.scale || at_.sceneW != w || at_.sceneH != h;
-    const bool all = (whole && scale == 1) || !valid_ || moved;
+    const bool all =
+        !valid_ || moved || (!sceneChanged && ((whole && scale == 1) || !onScreenKept_));
     if (!whole && (moved || !valid_)) sharp_.Prepare(v);
     at_ = v;
     valid_ = true;
@@ -129,8 +131,31 @@ const std::vector<PixelRect>& FramePresenter::Put(const std::uint32_t* frame, co
             UpscaleWhole(frame, w, h, w, corner, outStride, scale);
         else
             sharp_.Resample(frame, w, corner, outStride, 0, 0, v.w, v.h);
-        if (!whole || scale > 1) onScreen_.assign(frame, frame + n);
+        onScreenKept_ = !sceneChanged && (!whole || scale > 1);
+        if (onScreenKept_) onScreen_.assign(frame, frame + n);
         changed_.push_back({v.x, v.y, v.w, v.h});
+        return changed_;
+    }
+    if (sceneChanged) {
+        onScreenKept_ = false;
+        for (PixelRect r : *sceneChanged) {
+            r.w = std::min(r.w, w - r.x);
+            r.h = std::min(r.h, h - r.y);
+            if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0) continue;
+            if (whole) {
+                UpscaleWhole(
+                    frame + static_cast<std::size_t>(r.y) * w + r.x, r.w, r.h, w,
+                    corner + static_cast<std::ptrdiff_t>(r.y) * scale * outStride + r.x * scale,
+                    outStride, scale);
+                changed_.push_back(
+                    {v.x + r.x * scale, v.y + r.y * scale, r.w * scale, r.h * scale});
+            } else {
+                const auto [x0, x1] = sharp_.Columns(r.x, r.x + r.w);
+                const auto [y0, y1] = sharp_.Rows(r.y, r.y + r.h);
+                sharp_.Resample(frame, w, corner, outStride, x0, y0, x1, y1);
+                changed_.push_back({v.x + x0, v.y + y0, x1 - x0, y1 - y0});
+            }
+        }
         return changed_;
     }
     for (int ty = 0; ty < h; ty += kTileH) {

@@ -146,14 +146,18 @@ class FramePresenter {
     void Reset() { valid_ = false; }
     // `frame` is the scene (v.sceneW x v.sceneH, opaque 32-bit pixels), `out` the surface's top
     // left pixel, `outStride` pixels from one of its rows to the next; v.scale must be >= 1.
-    // Returns the parts of the output that changed.
+    // With `sceneChanged`, the parts of the scene that changed since the frame put before (the
+    // renderer's), only those are put, at every scale, and nothing is compared. Returns the
+    // parts of the output that changed.
     const std::vector<PixelRect>& Put(const std::uint32_t* frame, const Viewport& v,
-                                      std::uint32_t* out, int outStride);
+                                      std::uint32_t* out, int outStride,
+                                      const std::vector<PixelRect>* sceneChanged = nullptr);
 
     static constexpr int kTileW = 64, kTileH = 8;  // scene pixels
 
   private:
     std::vector<std::uint32_t> onScreen_;  // the last frame put, at the scene's size
+    bool onScreenKept_ = false;            // onScreen_ is that frame (not kept at 1x, or when told)
     Viewport at_;
     bool valid_ = false;
     std::vector<PixelRect> changed_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,7 +20,12 @@ class VirtualPlatform : public Platform {
     VirtualClock& Time() { return clock_; }
     std::optional<Event> WaitEvent(std::int64_t deadlineUs) override;
     std::optional<Event> PollEvent() override;
-    void Present(const Form&, const MessageBoxView*) override { ++presents_; }
+    void Present(const Form& form, const MessageBoxView* box) override {
+        ++presents_;
+        if (onPresent) onPresent(form, box);
+    }
+    // Called with every frame the loop shows (tests draw them).
+    std::function<void(const Form&, const MessageBoxView*)> onPresent;
     AudioBackend& Audio() override { return audio_; }
 
     // Queues an event for the given time; events at equal times keep their posting order.
