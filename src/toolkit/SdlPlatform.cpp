@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "toolkit/Error.h"
 #include "toolkit/Files.h"
@@ -177,7 +178,15 @@ struct SdlPlatform::Impl {
     bool fill = true;              // a fractional scale that fills the window (Scaling::Fill)
     bool startFullscreen = false;  // fullscreen once the window is shown
     bool shown = false;
-    bool framed = false;                   // the composer holds a frame of the scene
+    bool framed = false;  // the composer holds a frame of the scene
+    // At 1x in a window of the scene's size the frame is composed straight into the window's
+    // surface, where the display reads it, and kept there: no copy of it is made.
+    bool direct = false;              // the last frame went straight into directOn
+    SDL_Surface* directOn = nullptr;  // forgotten when the window's size changes
+    // The form of the last frame and its message box, to compose again when the window's
+    // surface is made anew. The form is the application's, alive while events come.
+    const Form* lastForm = nullptr;
+    std::optional<MessageBoxView> lastBox;
     SDL_Surface* barsPaintedOn = nullptr;  // the window surface keeps its bars between frames
     FramePresenter presenter;              // what the surface shows: only changes are sent
     SDL_Surface* presentedOn = nullptr;    // the surface it was put on
@@ -203,6 +212,10 @@ struct SdlPlatform::Impl {
     // The last composed frame, scaled, with its bars; `fresh`: just composed, so that only
     // what the composer drew anew need go.
     void Show(bool fresh = false);
+    // Composes the last form where it is to be shown (straight into the window's surface, or
+    // into the composer's frame to be scaled) and shows it.
+    void ComposeAndShow();
+    bool ComposesIntoSurface(const SDL_Surface* out, const Viewport& v) const;
     void Changed() const;
 };
 
@@ -298,6 +311,7 @@ void SdlPlatform::SetScaling(Scaling scaling) {
     m.fill = fill;
     m.barsPaintedOn = nullptr;  // the scene takes another place: bars and frame anew
     m.presentedOn = nullptr;
+    m.directOn = nullptr;
     if (m.shown) m.Show();
 }
 
@@ -347,6 +361,7 @@ void SdlPlatform::Impl::SetWindowScale(int scale) {
     SDL_GetWindowSize(window, &oldW, &oldH);
     SDL_SetWindowSize(window, w, h);
     barsPaintedOn = nullptr;
+    directOn = nullptr;
     // Where it grows or shrinks: a window not yet shown opens in the middle of the desktop; a
     // shown one keeps its centre, moved as little as it takes to stay on the desktop.
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
@@ -366,6 +381,7 @@ void SdlPlatform::Impl::SetFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
     fullscreen = on;
     barsPaintedOn = nullptr;
+    directOn = nullptr;
 }
 
 void SdlPlatform::Impl::Changed() const {
@@ -424,8 +440,56 @@ Viewport SdlPlatform::Impl::CurrentViewport() const {
     return FitViewport(sceneW, sceneH, out ? out->w : ww, out ? out->h : wh, ww, wh, fill);
 }
 
+bool SdlPlatform::Impl::ComposesIntoSurface(const SDL_Surface* out, const Viewport& v) const {
+    const Uint32 fmt = out->format->format;
+    return v.scale == 1 && v.Covers() && v.w == sceneW && v.h == sceneH && !SDL_MUSTLOCK(out) &&
+           out->pitch % 4 == 0 &&
+           (fmt == SDL_PIXELFORMAT_RGB888 || fmt == SDL_PIXELFORMAT_ARGB8888);
+}
+
+void SdlPlatform::Impl::ComposeAndShow() {
+    if (!composer || !lastForm) return;
+    const MessageBoxView* box = lastBox ? &*lastBox : nullptr;
+    SDL_Surface* out = SDL_GetWindowSurface(window);
+    const Viewport v = CurrentViewport();
+    if (out && ComposesIntoSurface(out, v)) {
+        // Our pixels are premultiplied ARGB and the frame is opaque, so an XRGB surface reads
+        // them as they are. Only what the composer drew anew goes to the display.
+        if (out != directOn) composer->Invalidate();
+        composer->ComposeInto(
+            *lastForm, box,
+            Canvas{static_cast<std::uint32_t*>(out->pixels), sceneW, sceneH, out->pitch / 4});
+        direct = true;
+        directOn = out;
+        framed = false;         // the composer's own frame is not this one
+        presentedOn = nullptr;  // nor does the presenter know what the surface holds
+        barsPaintedOn = nullptr;
+        changed.clear();
+        for (const PixelRect& r : composer->Changed())
+            changed.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+        if (!changed.empty())
+            SDL_UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
+        return;
+    }
+    direct = false;
+    directOn = nullptr;
+    composer->Compose(*lastForm, box);
+    framed = true;
+    Show(true);
+}
+
 void SdlPlatform::Impl::Show(bool fresh) {
-    if (!composer || !framed) return;
+    if (!composer) return;
+    if (!fresh && !framed) {
+        // The frame is in the window's surface, or nowhere yet.
+        SDL_Surface* out = SDL_GetWindowSurface(window);
+        if (direct && out && out == directOn && ComposesIntoSurface(out, CurrentViewport()))
+            SDL_UpdateWindowSurface(window);  // still there: all of it to the display again
+        else if (lastForm && !lastForm->InUpdate())
+            ComposeAndShow();
+        return;
+    }
+    if (!framed) return;
     // A frame not shown leaves the surface behind the composer: the next goes whole.
     SDL_Surface* out = SDL_GetWindowSurface(window);  // made anew after a change of size
     const Viewport v = CurrentViewport();
@@ -556,6 +620,7 @@ std::optional<Event> SdlPlatform::Impl::Translate(const SDL_Event& e) {
                 e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 barsPaintedOn = nullptr;  // all of it to the display again
                 presentedOn = nullptr;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) directOn = nullptr;
             }
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -610,14 +675,13 @@ void SdlPlatform::Present(const Form& form, const MessageBoxView* box) {
 
 void SdlPlatform::Impl::Present(const Form& form, const MessageBoxView* box) {
     if (!composer) return;
-    // Composed at the scene's own size, whatever the window's; kept, so that an exposed or
-    // resized window is shown again without composing.
-    composer->Compose(form, box);
+    // Composed at the scene's own size, whatever the window's; kept, so that an exposed window
+    // is shown again without composing.
+    lastForm = &form;
+    lastBox = box ? std::optional<MessageBoxView>(*box) : std::nullopt;
     sceneW = static_cast<int>(form.Width());
     sceneH = static_cast<int>(form.Height());
-    framed = true;
-    // Scaled once, here, to where the viewport puts it.
-    Show(true);
+    ComposeAndShow();
 }
 
 void ReportFatalError(const std::string& caption, const std::string& message) {

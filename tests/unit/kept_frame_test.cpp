@@ -60,7 +60,7 @@ TEST(KeptFrame, EveryFrameOfTheRecordedPlayIsWhatAWholeRedrawDraws) {
     tk::Renderer kept(&t.fonts), whole(&t.fonts);
     whole.SetWholeFrames(true);
 #if defined(__SANITIZE_ADDRESS__)
-    constexpr int kEvery = 16;  // the sanitizer's build is slow: every 16th frame is compared
+    constexpr int kEvery = 8;  // the sanitizer's build is slow: every 8th frame is compared
 #else
     constexpr int kEvery = 1;
 #endif
