@@ -99,6 +99,8 @@ int main(int argc, char** argv) {
         app.SetFonts(&fonts);
         // One frame per system timer tick at most: the two 64 Hz game ticks share it.
         app.SetMinFrameInterval(tk::kTimerResolutionUs);
+        // Timers and the frame due within 2 ms of each other share one wake-up.
+        app.SetTimerSlack(2000);
         Game game(app);
         game.folder = folders.data;
         game.installed = folders.installed;

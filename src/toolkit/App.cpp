@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "toolkit/Text.h"
@@ -47,18 +48,35 @@ void Application::Run() {
 }
 
 void Application::Pass() {
-    std::int64_t deadline = scheduler_.NextDeadlineUs();
-    if (form_ && form_->Dirty() && !form_->InUpdate())
-        deadline = std::min(deadline, lastFrameUs_ + minFrameUs_);  // a frame is waiting
-    std::optional<Event> ev = platform_.WaitEvent(deadline);
-    if (ev) {
+    const std::int64_t timers = scheduler_.NextDeadlineUs();
+    std::int64_t deadline = timers;
+    const bool frameWaits = form_ && form_->Dirty() && !form_->InUpdate();
+    const std::int64_t frame = lastFrameUs_ + minFrameUs_;
+    if (frameWaits) deadline = std::min(deadline, frame);  // a frame is waiting
+    const auto invoke = [this](Timer& t) {
+        if (t.OnTimer) Guard(t.OnTimer);
+    };
+    if (slackUs_ > 0 && deadline != std::numeric_limits<std::int64_t>::max()) {
+        // One wake-up for what is due within the slack of the first deadline.
+        const std::int64_t limit = deadline + slackUs_;
+        std::int64_t wake = scheduler_.LatestDeadlineUpTo(deadline, limit);
+        if (frameWaits && frame <= limit) wake = std::max(wake, frame);
+        std::optional<Event> ev = platform_.WaitEvent(wake);
+        if (ev) {
+            // The timers due before the input came fire before it, as they would have had the
+            // loop woken at their deadlines.
+            const std::int64_t now = platform_.GetClock().NowUs();
+            scheduler_.FireDue(invoke, ev->afterTimers ? now : now - 1);
+            if (terminated_) return;
+            Dispatch(*ev);
+            while (!terminated_ && (ev = platform_.PollEvent())) Dispatch(*ev);
+        }
+    } else if (std::optional<Event> ev = platform_.WaitEvent(deadline)) {
         Dispatch(*ev);
         while (!terminated_ && (ev = platform_.PollEvent())) Dispatch(*ev);
     }
     if (terminated_) return;
-    scheduler_.FireDue([this](Timer& t) {
-        if (t.OnTimer) Guard(t.OnTimer);
-    });
+    scheduler_.FireDue(invoke);
     Draw();
 }
 

@@ -136,6 +136,12 @@ class Application {
     // Frames are shown at most this often (microseconds); changes in between are drawn
     // together. 0 draws after every loop pass that changed something.
     void SetMinFrameInterval(std::int64_t us) { minFrameUs_ = us; }
+    // How late (microseconds) a timer may fire so as to share a wake-up with the timers and the
+    // frame due soon after it: the loop then sleeps until the last deadline within that much of
+    // the first. Never early, and always in order: a timer's deadlines stay on its grid, and
+    // timers fire by deadline, each before any input that came after its deadline. 0 (the
+    // default) wakes at every deadline.
+    void SetTimerSlack(std::int64_t us) { slackUs_ = us; }
 
   private:
     void Pass();
@@ -161,6 +167,7 @@ class Application {
     float px_ = -1, py_ = -1;
     std::uint64_t frames_ = 0;
     std::int64_t minFrameUs_ = 0;
+    std::int64_t slackUs_ = 0;
     std::int64_t lastFrameUs_ = -1000000000;
 };
 

@@ -63,8 +63,18 @@ std::int64_t TimerScheduler::NextDeadlineUs() const {
     return best;
 }
 
-void TimerScheduler::FireDue(const std::function<void(Timer&)>& invoke) {
-    const std::int64_t now = clock_.NowUs();
+std::int64_t TimerScheduler::LatestDeadlineUpTo(std::int64_t fromUs, std::int64_t limitUs) const {
+    std::int64_t best = fromUs;
+    for (const Timer* t : timers_) {
+        if (t->running_ || StandsStill(*t)) continue;
+        const std::int64_t d = t->NextDeadlineUs();
+        if (d <= limitUs) best = std::max(best, d);
+    }
+    return best;
+}
+
+void TimerScheduler::FireDue(const std::function<void(Timer&)>& invoke, std::int64_t upToUs) {
+    const std::int64_t now = std::min(upToUs, clock_.NowUs());
     std::vector<Timer*> due;
     for (Timer* t : timers_) {
         if (!t->running_ && !StandsStill(*t) && t->NextDeadlineUs() <= now) due.push_back(t);
@@ -76,7 +86,9 @@ void TimerScheduler::FireDue(const std::function<void(Timer&)>& invoke) {
     for (Timer* t : due) {
         // An earlier handler may have stopped or restarted it, or a nested loop fired it.
         if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
-        if (t->running_ || StandsStill(*t) || t->NextDeadlineUs() > clock_.NowUs()) continue;
+        if (t->running_ || StandsStill(*t) ||
+            t->NextDeadlineUs() > std::min(upToUs, clock_.NowUs()))
+            continue;
         // Fire once; skip every deadline already passed.
         std::int64_t p = t->PeriodUs();
         std::int64_t nowT = clock_.NowUs();

@@ -65,9 +65,14 @@ class TimerScheduler {
     const Clock& GetClock() const { return clock_; }
 
     std::int64_t NextDeadlineUs() const;
-    // Fires every timer that is due now, each once, in order of deadline and then creation.
-    // `invoke` runs a handler (the application wraps it in its error report).
-    void FireDue(const std::function<void(Timer&)>& invoke);
+    // The latest deadline of a timer that is no later than `limitUs`, at least `fromUs`: the
+    // moment to wake so that the timers due from `fromUs` to `limitUs` all fire together.
+    std::int64_t LatestDeadlineUpTo(std::int64_t fromUs, std::int64_t limitUs) const;
+    // Fires every timer that is due now (or, given `upToUs`, whose deadline is no later than
+    // it), each once, in order of deadline and then creation. `invoke` runs a handler (the
+    // application wraps it in its error report).
+    void FireDue(const std::function<void(Timer&)>& invoke,
+                 std::int64_t upToUs = std::numeric_limits<std::int64_t>::max());
     const std::vector<Timer*>& Timers() const { return timers_; }
 
     // Pausing stops every timer where it stands; resuming moves each one's start (and so every

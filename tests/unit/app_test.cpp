@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "toolkit/VirtualPlatform.h"
 
@@ -135,6 +138,59 @@ TEST_F(Loop, FramesArePacedToTheMinimumInterval) {
     EXPECT_EQ(b.FireCount(), 64u);
     EXPECT_LE(vp.Presents(), 66u);
     EXPECT_GE(vp.Presents(), 63u);
+}
+
+TEST_F(Loop, TimersDueWithinTheSlackShareAWakeUpNeverEarlyNeverOutOfOrder) {
+    app.SetTimerSlack(2000);
+    struct Fire {
+        std::string what;
+        std::int64_t us;
+    };
+    std::vector<Fire> log;
+    auto note = [&](const char* what) { log.push_back({what, vp.Time().NowUs()}); };
+    // a at 100, 200, ... ms; b 1 ms after it (within the slack); c 5 ms after it (beyond).
+    tk::Timer a(app.Timers(), "a", 100, true);
+    RunTo(1);
+    tk::Timer b(app.Timers(), "b", 100, true);
+    RunTo(5);
+    tk::Timer c(app.Timers(), "c", 100, true);
+    a.OnTimer = [&] { note("a"); };
+    b.OnTimer = [&] { note("b"); };
+    c.OnTimer = [&] { note("c"); };
+    // Input at a's deadline comes before it, as input at a moment always does; input between
+    // a's deadline and b's comes after a and before b.
+    auto input = [&](std::int64_t us) {
+        tk::Event e;
+        e.type = tk::Event::Call;
+        e.call = [&] { note("input"); };
+        vp.Post(us, e);
+    };
+    input(300000);
+    input(400500);
+    RunTo(950);
+    const std::vector<std::pair<std::string, std::int64_t>> want = {
+        {"a", 101000},     {"b", 101000},     {"c", 105000},  // a waits 1 ms for b; c is on time
+        {"a", 201000},     {"b", 201000},     {"c", 205000},  //
+        {"input", 300000}, {"a", 300000},     {"b", 301000}, {"c", 305000},
+        {"a", 400500},     {"input", 400500}, {"b", 401000}, {"c", 405000},
+        {"a", 501000},     {"b", 501000},     {"c", 505000},
+    };
+    ASSERT_GE(log.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(log[i].what, want[i].first) << i;
+        EXPECT_EQ(log[i].us, want[i].second) << i;
+    }
+    // Every fire on its grid, at most 2 ms late, never early; the counts as without the slack.
+    for (const auto& [what, start] : {std::pair{"a", 0}, {"b", 1000}, {"c", 5000}}) {
+        std::int64_t k = 0;
+        for (const Fire& f : log) {
+            if (f.what != what) continue;
+            const std::int64_t deadline = start + ++k * 100000;
+            EXPECT_GE(f.us, deadline) << what << " " << k;
+            EXPECT_LE(f.us, deadline + 2000) << what << " " << k;
+        }
+        EXPECT_EQ(k, 9) << what;
+    }
 }
 
 }  // namespace
