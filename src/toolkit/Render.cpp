@@ -446,9 +446,9 @@ const Sprite* Renderer::TextOutline(const std::string& text, const FontSpec& fon
 void Renderer::DrawPlate(int x, int y, int w, int h, Color color) {
     const int px = Label::kPlatePadX, py = Label::kPlatePadY;
     // A rectangle with its corners cut by two pixels, a little softer than a box.
-    FillRect(canvas_, x - px + 2, y - py, w + 2 * px - 4, h + 2 * py, color);
-    FillRect(canvas_, x - px, y - py + 2, 2, h + 2 * py - 4, color);
-    FillRect(canvas_, x + w + px - 2, y - py + 2, 2, h + 2 * py - 4, color);
+    Fill(x - px + 2, y - py, w + 2 * px - 4, h + 2 * py, color);
+    Fill(x - px, y - py + 2, 2, h + 2 * py - 4, color);
+    Fill(x + w + px - 2, y - py + 2, 2, h + 2 * py - 4, color);
 }
 
 const std::string& Renderer::FittedLine(const ListBox::Item& item, int room) {
@@ -556,21 +556,20 @@ void Renderer::DrawControl(const Control& c, float ox, float oy) {
             const int right = std::min(canvas_.w, NearestPixel(x + c.Width()));
             const int bottom = std::min(canvas_.h, NearestPixel(y + c.Height()));
             if (left >= right || top >= bottom) break;
-            const Canvas whole = canvas_;
-            canvas_ = Canvas{whole.px + static_cast<std::ptrdiff_t>(top) * whole.stride + left,
-                             right - left, bottom - top, whole.stride};
-            const int textX = static_cast<int>(std::lround(x + kListIndent)) - left;
+            const PixelRect whole = clip_;
+            clip_ = PixelRect{left, top, right - left, bottom - top};
+            const int textX = static_cast<int>(std::lround(x + kListIndent));
             const int room = static_cast<int>(c.Width()) - 2 * kListIndent;
             float iy = y;
             for (const auto& item : lb.Items()) {
                 const std::string& shown = FittedLine(item, room);
                 if (const Sprite* t = Text(shown, item.font)) {
                     int ty = static_cast<int>(std::lround(iy + (lb.ItemHeight() - t->h) / 2.0f));
-                    DrawText(shown, item.font, item.color, textX, ty - top);
+                    DrawText(shown, item.font, item.color, textX, ty);
                 }
                 iy += lb.ItemHeight();
             }
-            canvas_ = whole;
+            clip_ = whole;
             break;
         }
         case ControlKind::Container:
@@ -668,7 +667,12 @@ inline std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
 }  // namespace
 
 void Renderer::Push(Op op) {
+    op.clip = clip_;
     std::uint64_t h = Mix(op.kind, op.sprite ? op.sprite->uid : 0);
+    h = Mix(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(op.clip.x)) << 32) |
+                   static_cast<std::uint32_t>(op.clip.y));
+    h = Mix(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(op.clip.w)) << 32) |
+                   static_cast<std::uint32_t>(op.clip.h));
     h = Mix(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(op.x)) << 32) |
                    static_cast<std::uint32_t>(op.y));
     h = Mix(h, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(op.w)) << 32) |
@@ -682,21 +686,36 @@ void Renderer::Push(Op op) {
 
 void Renderer::Blit(const Sprite& s, int x, int y, std::uint8_t alpha, const Color* tint) {
     if (alpha == 0 || s.w == 0) return;
-    Push(Op{Op::Blit, alpha, tint != nullptr, tint ? *tint : Color{0, 0, 0, 0}, &s, x, y, s.w, s.h,
+    Push(Op{Op::Blit,
+            alpha,
+            tint != nullptr,
+            tint ? *tint : Color{0, 0, 0, 0},
+            &s,
+            x,
+            y,
+            s.w,
+            s.h,
+            {},
             0});
 }
 
 void Renderer::Fill(int x, int y, int w, int h, Color color) {
-    Push(Op{Op::Fill, 0, true, color, nullptr, x, y, w, h, 0});
+    Push(Op{Op::Fill, 0, true, color, nullptr, x, y, w, h, {}, 0});
 }
 
-// Composes one part of the canvas from every op that covers it, in order.
-void Renderer::Replay(const PixelRect& r) {
-    Canvas part{canvas_.px + static_cast<std::ptrdiff_t>(r.y) * canvas_.stride + r.x, r.w, r.h,
-                canvas_.stride};
+// Composes one part of the canvas from every op that covers it, in order, each within its clip.
+void Renderer::Replay(const PixelRect& area) {
     for (const Op& op : ops_) {
-        if (op.x >= r.x + r.w || op.y >= r.y + r.h || op.x + op.w <= r.x || op.y + op.h <= r.y)
+        // The part of the canvas the op may touch here: the area within its clip.
+        const int xa = std::max(area.x, op.clip.x), ya = std::max(area.y, op.clip.y);
+        const int xb = std::min(area.x + area.w, op.clip.x + op.clip.w),
+                  yb = std::min(area.y + area.h, op.clip.y + op.clip.h);
+        if (xa >= xb || ya >= yb || op.x >= xb || op.y >= yb || op.x + op.w <= xa ||
+            op.y + op.h <= ya)
             continue;
+        const PixelRect r{xa, ya, xb - xa, yb - ya};
+        Canvas part{canvas_.px + static_cast<std::ptrdiff_t>(r.y) * canvas_.stride + r.x, r.w, r.h,
+                    canvas_.stride};
         switch (op.kind) {
             case Op::Clear:
                 for (int y = 0; y < part.h; ++y)
@@ -720,9 +739,10 @@ void Renderer::ComposeInto(const Form& form, const MessageBoxView* box, Canvas t
     height_ = target.h;
     canvas_ = target;
     ops_.clear();
+    clip_ = PixelRect{0, 0, width_, height_};
     const auto& top = form.Children();
     if (top.empty() || !CoversCanvas(*top.front(), -form.X(), -form.Y()))
-        Push(Op{Op::Clear, 0, false, Color{0, 0, 0, 0}, nullptr, 0, 0, width_, height_, 0});
+        Push(Op{Op::Clear, 0, false, Color{0, 0, 0, 0}, nullptr, 0, 0, width_, height_, {}, 0});
     DrawControl(form, -form.X(), -form.Y());
     if (box) DrawBox(*box);
 
@@ -731,8 +751,9 @@ void Renderer::ComposeInto(const Form& form, const MessageBoxView* box, Canvas t
     const int tilesX = (width_ + kTileW - 1) / kTileW, tilesY = (height_ + kTileH - 1) / kTileH;
     tiles_.assign(static_cast<std::size_t>(tilesX) * tilesY, 0x84222325CBF29CE4ull);
     for (const Op& op : ops_) {
-        const int xa = std::max(0, op.x), ya = std::max(0, op.y);
-        const int xb = std::min(width_, op.x + op.w), yb = std::min(height_, op.y + op.h);
+        const int xa = std::max({0, op.x, op.clip.x}), ya = std::max({0, op.y, op.clip.y});
+        const int xb = std::min({width_, op.x + op.w, op.clip.x + op.clip.w}),
+                  yb = std::min({height_, op.y + op.h, op.clip.y + op.clip.h});
         if (xa >= xb || ya >= yb) continue;
         for (int ty = ya / kTileH; ty <= (yb - 1) / kTileH; ++ty)
             for (int tx = xa / kTileW; tx <= (xb - 1) / kTileW; ++tx) {

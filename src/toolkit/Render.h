@@ -142,6 +142,7 @@ class Renderer {
         Color color;
         const Sprite* sprite;
         int x, y, w, h;  // where, on the canvas (w, h: the sprite's or the fill's)
+        PixelRect clip;  // what of the canvas it may touch
         std::uint64_t sig;
     };
     void Blit(const Sprite& s, int x, int y, std::uint8_t alpha, const Color* tint = nullptr);
@@ -158,6 +159,7 @@ class Renderer {
     std::uint64_t made_ = 0;
     std::uint64_t nextUid_ = 0;
     std::vector<Op> ops_;
+    PixelRect clip_{0, 0, 0, 0};  // the clip of the ops drawn now (a list's box)
     std::vector<std::uint64_t> tiles_, tilesBefore_;  // each tile's list, hashed
     bool valid_ = false;                              // the target holds the last frame
     bool wholeFrames_ = false;
