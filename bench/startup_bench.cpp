@@ -36,6 +36,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         app->SetFonts(fonts.get());
         auto game = std::make_unique<Game>(*app);
         game->folder = folder;
+        game->localeFolder = std::string(MUNCHFALL_GAME_DIR) + "/locale/";
         StartUp(*game);
         auto renderer = std::make_unique<tk::Renderer>(fonts.get());
         renderer->Compose(game->window, nullptr);

@@ -5,6 +5,7 @@
 #   lib/games/munchfall/munchfall           the executable
 #   lib/games/munchfall/data-folder         marks the copy as installed, names the data folder
 #   share/games/munchfall/                  pictures, music, sounds and fonts
+#   share/locale/<code>/LC_MESSAGES/munchfall.mo   the translations (cmake/Translations.cmake)
 #   share/applications/, share/metainfo/, share/icons/hicolor/<n>x<n>/apps/, share/man/man6/,
 #   share/doc/munchfall/                    desktop entry, metadata, icons, man page, licences
 # Everything is in component Game; munchfall-sim, a developer's tool, is in Development, which
@@ -66,19 +67,25 @@ file(CREATE_LINK "${_exe_rel}" "${_pkg}/munchfall" SYMBOLIC)
 install(FILES "${_pkg}/munchfall" DESTINATION "${MUNCHFALL_INSTALL_GAMESDIR}")
 
 # The data: every folder of the game folder (GUI/, Food/, …, music/, fonts/), nothing of its
-# top level (the executables, a Records.dat of a game played there, its temporaries).
+# top level (the executables, a Records.dat of a game played there, its temporaries); its
+# locale/ goes to the system's locale folder instead.
 string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" _game_re "${MUNCHFALL_GAME_DIR}")
 install(DIRECTORY "${MUNCHFALL_GAME_DIR}/" DESTINATION "${MUNCHFALL_INSTALL_DATADIR}"
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
         DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                               WORLD_READ WORLD_EXECUTE
-        FILES_MATCHING REGEX "^${_game_re}/[^/]+/")
+        FILES_MATCHING REGEX "^${_game_re}/[^/]+/"
+        REGEX "^${_game_re}/locale(/|$)" EXCLUDE)
+install(DIRECTORY "${MUNCHFALL_GAME_DIR}/locale/" DESTINATION "${CMAKE_INSTALL_LOCALEDIR}"
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+        DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                              WORLD_READ WORLD_EXECUTE
+        FILES_MATCHING PATTERN "*.mo")
 
 # ---- Desktop integration -------------------------------------------------------------------
-install(FILES "${CMAKE_CURRENT_LIST_DIR}/${MUNCHFALL_ID}.desktop"
+# Both with their translations merged in from po/ (cmake/Translations.cmake).
+install(FILES "${_pkg}/${MUNCHFALL_ID}.desktop"
         DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/applications")
-configure_file("${CMAKE_CURRENT_LIST_DIR}/${MUNCHFALL_ID}.metainfo.xml.in"
-               "${_pkg}/${MUNCHFALL_ID}.metainfo.xml" @ONLY)
 install(FILES "${_pkg}/${MUNCHFALL_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/metainfo")
 if(TARGET munchfall_art)
   foreach(n IN LISTS MUNCHFALL_ICON_SIZES)
@@ -99,6 +106,7 @@ install(CODE "
   set(MUNCHFALL_INSTALL_LIBDIR \"${MUNCHFALL_INSTALL_LIBDIR}\")
   set(MUNCHFALL_INSTALL_DATADIR \"${MUNCHFALL_INSTALL_DATADIR}\")
   set(MUNCHFALL_INSTALL_MANDIR \"${CMAKE_INSTALL_MANDIR}\")
+  set(MUNCHFALL_INSTALL_LOCALEDIR \"${CMAKE_INSTALL_LOCALEDIR}\")
   set(PROJECT_VERSION \"${PROJECT_VERSION}\")
   set(MUNCHFALL_RELEASE_DATE \"${MUNCHFALL_RELEASE_DATE}\")
   include(\"${CMAKE_CURRENT_LIST_DIR}/InstallManPage.cmake\")
@@ -187,5 +195,6 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A small arcade game: an orc walks along th
 falling food with its mouth before the two minutes of a round run out. Food of
 one kind in a row builds a combo, meat makes the orc fatter and slower, fruit
 and vegetables slim it down, and six bonuses help for a while. Two places with
-their own music, and a table of the ten best results. The game speaks Russian.")
+their own music, and a table of the ten best results. The game speaks English
+and Russian, following the desktop's language.")
 include(CPack)

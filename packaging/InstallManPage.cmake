@@ -2,7 +2,7 @@
 # installed to and installs it compressed as Debian wants it (gzip -9, no name or time in the
 # header). The folders come in relative to the prefix; each install works in a folder of its
 # own, so two installs at once (a package being made while the tests install) do not meet.
-foreach(dir GAMESDIR LIBDIR DATADIR)
+foreach(dir GAMESDIR LIBDIR DATADIR LOCALEDIR)
   set(MUNCHFALL_FULL_${dir} "${CMAKE_INSTALL_PREFIX}/${MUNCHFALL_INSTALL_${dir}}")
   string(REGEX REPLACE "/+" "/" MUNCHFALL_FULL_${dir} "${MUNCHFALL_FULL_${dir}}")
 endforeach()

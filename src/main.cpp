@@ -1,10 +1,12 @@
 // Munchfall: the game window. Takes no options but --help and --version; the game's files are
-// found through the executable's folder (tk::FindGameFolders).
+// found through the executable's folder (tk::FindGameFolders). It speaks the language of the
+// settings, or else the desktop's (tk::LanguageFromEnvironment).
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string_view>
 
 #include "common/Texts.h"
@@ -13,6 +15,7 @@
 #include "toolkit/Error.h"
 #include "toolkit/Files.h"
 #include "toolkit/Install.h"
+#include "toolkit/Language.h"
 #include "toolkit/SdlPlatform.h"
 #include "toolkit/Settings.h"
 #include "toolkit/Text.h"
@@ -23,55 +26,64 @@
 
 namespace {
 
-constexpr const char* kUsage = "Usage: munchfall [--help | --version]\n";
+constexpr const char* kUsage = N_("Usage: munchfall [--help | --version]\n");
 constexpr const char* kHelp =
-    "\n"
-    "Munchfall, an arcade game: an orc walks along the bottom of the window and catches\n"
-    "falling food with its mouth. The game is played from its menu and takes no options.\n"
-    "\n"
-    "  A, D or Left, Right      walk left, right\n"
-    "  Space or Up              hold to charge a jump, release to jump\n"
-    "  P, Pause or Esc          pause the round and go on (a click goes on too)\n"
-    "  M                        sound off and on\n"
-    "  - and =                  the volume down and up by 10 %\n"
-    "  F11 or Alt+Enter         fullscreen\n"
-    "  Ctrl+= and Ctrl+-        a larger or smaller window\n"
-    "\n"
-    "A gamepad plays too: the D-pad or the left stick walks (and moves through the menu),\n"
-    "the south button (A, Cross) jumps and presses, Start pauses and goes on.\n"
-    "\n"
-    "Keys and the rest of the settings are kept in $XDG_CONFIG_HOME/munchfall/settings.toml\n"
-    "(~/.config/munchfall/settings.toml).\n"
-    "\n"
-    "The ten best results are kept in Records.dat, in $XDG_DATA_HOME/munchfall/\n"
-    "(~/.local/share/munchfall/) for an installed game; a game run from the folder it was\n"
-    "built or unpacked in keeps it there where it may write it, else in that data folder.\n"
-    "See munchfall(6).\n"
-    "\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+    N_("\n"
+       "Munchfall, an arcade game: an orc walks along the bottom of the window and catches\n"
+       "falling food with its mouth. The game is played from its menu and takes no options.\n"
+       "\n"
+       "  A, D or Left, Right      walk left, right\n"
+       "  Space or Up              hold to charge a jump, release to jump\n"
+       "  P, Pause or Esc          pause the round and go on (a click goes on too)\n"
+       "  M                        sound off and on\n"
+       "  - and =                  the volume down and up by 10 %\n"
+       "  F11 or Alt+Enter         fullscreen\n"
+       "  Ctrl+= and Ctrl+-        a larger or smaller window\n"
+       "\n"
+       "A gamepad plays too: the D-pad or the left stick walks (and moves through the menu),\n"
+       "the south button (A, Cross) jumps and presses, Start pauses and goes on.\n"
+       "\n"
+       "Keys and the rest of the settings are kept in $XDG_CONFIG_HOME/munchfall/settings.toml\n"
+       "(~/.config/munchfall/settings.toml). The game speaks the desktop's language (English\n"
+       "or Russian, from LANGUAGE, LC_ALL, LC_MESSAGES or LANG); the setting language = \"en\"\n"
+       "or \"ru\" chooses one.\n"
+       "\n"
+       "The ten best results are kept in Records.dat, in $XDG_DATA_HOME/munchfall/\n"
+       "(~/.local/share/munchfall/) for an installed game; a game run from the folder it was\n"
+       "built or unpacked in keeps it there where it may write it, else in that data folder.\n"
+       "See munchfall(6).\n"
+       "\n"
+       "  --help     show this text and exit\n"
+       "  --version  show the version and exit\n");
+
+// The language of the texts: the settings' choice, else the desktop's.
+tk::Language ChosenLanguage(const tk::Settings& settings) {
+    if (const std::optional<tk::Language> l = tk::LanguageFromCode(settings.language)) return *l;
+    return tk::LanguageFromEnvironment();
+}
 
 // The command line. Returns the exit status when the game is not to be started: 0 after
 // answering --help or --version, 2 (with the usage on stderr) for anything else.
-std::optional<int> AnswerCommandLine(int argc, char** argv) {
+std::optional<int> AnswerCommandLine(int argc, char** argv, const Texts& texts) {
     if (argc <= 1) return std::nullopt;
     const std::string_view arg = argv[1];
     if (argc == 2 && (arg == "--help" || arg == "--version")) {
         if (arg == "--help") {
-            std::fputs(kUsage, stdout);
-            std::fputs(kHelp, stdout);
+            std::fputs(texts.T(kUsage).c_str(), stdout);
+            std::fputs(texts.T(kHelp).c_str(), stdout);
         } else {
             std::fputs("munchfall " MUNCHFALL_VERSION "\n", stdout);
         }
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     if (arg == "--help" || arg == "--version") {
-        std::fputs("munchfall: too many arguments\n", stderr);
+        std::fputs(texts.T(N_("munchfall: too many arguments\n")).c_str(), stderr);
     } else {
-        std::fprintf(stderr, "munchfall: unknown argument '%s'\n", argv[1]);
+        std::fputs(tk::FormatText(texts.T(N_("munchfall: unknown argument '%s'\n")), {arg}).c_str(),
+                   stderr);
     }
-    std::fputs(kUsage, stderr);
-    std::fputs("Try 'munchfall --help' for more.\n", stderr);
+    std::fputs(texts.T(kUsage).c_str(), stderr);
+    std::fputs(texts.T(N_("Try 'munchfall --help' for more.\n")).c_str(), stderr);
     return 2;
 }
 
@@ -80,19 +92,35 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
 int main(int argc, char** argv) {
     // A closed terminal or pipe on stderr makes a warning fail, never ends the game.
     tk::IgnoreBrokenPipes();
-    if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
-    const char* caption = texts::kWindowCaption;
+    const char* caption = Texts::kWindowCaption;
+    // The folders and the settings come first: the command line is answered in the player's
+    // language too (a settings file's complaints wait for the game itself).
+    tk::GameFolders folders;
+    std::optional<tk::Error> badFolders;
+    try {
+        folders = tk::FindGameFolders();
+    } catch (const tk::Error& e) {
+        badFolders = e;
+    }
+    const std::string settingsPath = tk::SettingsPath();
+    if (argc > 1) {
+        std::ostringstream quiet;
+        const tk::Settings s =
+            settingsPath.empty() ? tk::DefaultSettings() : tk::LoadSettings(settingsPath, quiet);
+        const tk::Language language = ChosenLanguage(s);
+        const Texts texts(language, tk::LoadCatalogue(folders.locale, language, quiet));
+        if (const std::optional<int> status = AnswerCommandLine(argc, argv, texts)) return *status;
+    }
     try {
         tk::SdlPlatform platform(caption, 800, 600);
         // The player's settings: a missing file means the defaults, a bad entry is named on
         // stderr and left at its default.
-        const std::string settingsPath = tk::SettingsPath();
         const tk::Settings settings = settingsPath.empty()
                                           ? tk::DefaultSettings()
                                           : tk::LoadSettings(settingsPath, std::cerr);
         platform.SetKeyBindings(tk::KeyBindings(settings.keys));
         platform.ApplyDisplaySettings(settings);
-        const tk::GameFolders folders = tk::FindGameFolders();
+        if (badFolders) throw *badFolders;
         tk::FontLibrary fonts(folders.data);
         platform.SetFonts(&fonts);
         tk::Application app(platform);
@@ -104,6 +132,8 @@ int main(int argc, char** argv) {
         Game game(app);
         game.folder = folders.data;
         game.installed = folders.installed;
+        game.localeFolder = folders.locale;
+        game.language = ChosenLanguage(settings);
         game.settings = settings;
         // Kept whenever a setting changes in play; a failure is said and play goes on. A link
         // the save may not write through is said once: every later change would say it again.
@@ -113,14 +143,14 @@ int main(int argc, char** argv) {
             try {
                 const std::string note = tk::SaveSettings(s, settingsPath);
                 if (!note.empty())
-                    std::fprintf(stderr, "%s: %s\n", texts::kWindowCaption, note.c_str());
+                    std::fprintf(stderr, "%s: %s\n", Texts::kWindowCaption, note.c_str());
             } catch (const tk::SaveRefused& e) {
                 if (*refusedOnce) return;
                 *refusedOnce = true;
                 std::fprintf(stderr, "%s: %s; the settings are kept only until the game ends\n",
-                             texts::kWindowCaption, e.what());
+                             Texts::kWindowCaption, e.what());
             } catch (const std::exception& e) {
-                std::fprintf(stderr, "%s: %s\n", texts::kWindowCaption, e.what());
+                std::fprintf(stderr, "%s: %s\n", Texts::kWindowCaption, e.what());
             }
         };
         game.settingsChanged = keep;
@@ -133,7 +163,7 @@ int main(int argc, char** argv) {
             StartUp(game);
         } catch (const std::exception& e) {
             // Nothing of the game is shown: the error, then the end.
-            platform.ShowFatalError(caption, e.what());
+            platform.ShowFatalError(caption, game.texts.CannotStart(e.what()));
             return 1;
         }
         // The orc's head, square and centred; the head's own picture where the icon is missing.

@@ -3,14 +3,16 @@
 # usage: placeholder-art.sh GAME_DIR EMBED_DIR
 set -euo pipefail
 game=$1 embed=$2
-mkdir -p "$game"/{GUI,Food,Bonuses,OrcRight,OrcLeft} "$embed"
+mkdir -p "$game"/{GUI,GUI/en,Food,Bonuses,OrcRight,OrcLeft} "$embed"
 pic() { [ -f "$3" ] || convert -size "$1" "xc:$2" "PNG32:$3"; }
 pic 1000x300 '#6fb3e0' "$embed/backdrop.png"
 pic 124x157 '#2f6b2f' "$embed/woods.png"
 pic 100x50 '#e8c040' "$embed/arrow.png"
 pic 176x270 '#f0deb0' "$embed/parchment.png"
 for g in slow invert speed magnet sponge; do pic 52x185 '#c04040' "$embed/gauge_$g.png"; done
-for b in NewGame Records Exit; do pic 200x100 '#8a5a2b' "$game/GUI/${b}1.png"; pic 200x100 '#b07a3b' "$game/GUI/${b}2.png"; done
+for d in GUI GUI/en; do
+  for b in NewGame Records Exit; do pic 200x100 '#8a5a2b' "$game/$d/${b}1.png"; pic 200x100 '#b07a3b' "$game/$d/${b}2.png"; done
+done
 pic 185x52 '#3a2a1a' "$game/GUI/Flag.png"; pic 185x52 '#3a2a1a' "$game/GUI/Flag1.png"
 pic 100x50 '#e8c040' "$game/GUI/ArrowR.png"; pic 100x50 '#ffe070' "$game/GUI/ArrowRC.png"
 pic 256x256 '#5a8a3a' "$game/GUI/Icon.png"

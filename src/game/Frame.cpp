@@ -33,9 +33,9 @@ void OnRoundTick(Game& g) {
             --i;
         } else if (CatchTest(g.items, i, g.orc.mouth)) {
             const ItemKind kind = g.items.At(i).kind;
-            const CatchOutcome got =
-                EatItem(g.items, i, g.orc, g.tags, w.tagLayer, g.buffs, g.locations.current, g.rng);
-            BookCatch(g.round, got, *w.scoreLabel);
+            const CatchOutcome got = EatItem(g.items, i, g.orc, g.tags, w.tagLayer, g.buffs,
+                                             g.locations.current, g.rng, g.texts);
+            BookCatch(g.round, got, *w.scoreLabel, g.texts);
             SoundCatch(*w.effects, kind, g.items.comboRow);
             --i;
         }
@@ -47,7 +47,7 @@ void OnRoundTick(Game& g) {
 
 void OnRoundClock(Game& g) {
     const std::int32_t before = g.round.secondsLeft;
-    if (ClockTick(g.round, g.buffs, g.items, *g.window.timeLabel, *g.window.scoreLabel)) {
+    if (ClockTick(g.round, g.buffs, g.items, *g.window.timeLabel, *g.window.scoreLabel, g.texts)) {
         EndRound(g);
     } else if (g.round.secondsLeft < before) {
         SoundClock(*g.window.effects, g.round.secondsLeft);
@@ -79,7 +79,7 @@ void StartRound(Game& g) {
     w.roundClock->SetEnabled(true);
     w.scoreLabel->SetVisible(true);
     w.timeLabel->SetVisible(true);
-    ResetRoundForStart(g.round, *w.scoreLabel);
+    ResetRoundForStart(g.round, *w.scoreLabel, g.texts);
     ResetOrcForRound(g.orc, w.orc);
     ResetItemsForRound(g.items, g.rng);
     g.tags.count = 0;  // the previous round end destroyed them already
@@ -114,9 +114,9 @@ void RecordResult(Game& g) {
     SoundResult(*w.effects, place > 0);
     if (place > 0) {
         w.recordsScroll->SetVisible(true);
-        g.app.ShowMessage(texts::RoundEndWithPlace(g.round.score, place));
+        g.app.ShowMessage(g.texts.RoundEndWithPlace(g.round.score, place));
     } else {
-        g.app.ShowMessage(texts::RoundEnd(g.round.score));
+        g.app.ShowMessage(g.texts.RoundEnd(g.round.score));
     }
     FillList(g.records, *w.recordsList, place);
     if (!failure.empty()) throw tk::Error(failure);
@@ -130,8 +130,8 @@ void BindHandlers(Game& g) {
             SoundClick(*g.window.effects);
             click(g);
         };
-        b->OnMouseEnter = [&g, b, stem] { ShowButtonHot(*b, g.folder, stem, true); };
-        b->OnMouseLeave = [&g, b, stem] { ShowButtonHot(*b, g.folder, stem, false); };
+        b->OnMouseEnter = [&g, b, stem] { ShowButtonHot(*b, g.folder, g.texts, stem, true); };
+        b->OnMouseLeave = [&g, b, stem] { ShowButtonHot(*b, g.folder, g.texts, stem, false); };
     };
     button(w.newGameButton, "NewGame", StartRound);
     button(w.exitButton, "Exit", [](Game& game) { game.app.Terminate(); });  // nothing saved

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/Buffs.h"
+#include "common/Texts.h"
 #include "game/PadMenu.h"
 #include "items/FallingItems.h"
 #include "locations/Locations.h"
@@ -12,6 +13,7 @@
 #include "scene/GameWindow.h"
 #include "tags/Tags.h"
 #include "toolkit/App.h"
+#include "toolkit/Language.h"
 #include "toolkit/Random.h"
 #include "toolkit/Settings.h"
 
@@ -31,6 +33,12 @@ struct Game {
     // settingsChanged, so they can be kept.
     tk::Settings settings;
     std::function<void(const tk::Settings&)> settingsChanged;
+    // The language the game speaks: set before start-up, which loads its catalogue from
+    // `localeFolder` (<code>/LC_MESSAGES/munchfall.mo under it; ends in '/'); UseLanguage
+    // changes it later. Russian unless told otherwise: the game's first language.
+    tk::Language language = tk::Language::Russian;
+    std::string localeFolder;
+    Texts texts;  // every text shown, in `language`
 
     Round round;
     Orc orc;

@@ -29,7 +29,7 @@ void ShowPauseOverlay(GameWindow& w, bool shown) {
 void SoundChanged(Game& g) {
     ApplySoundSettings(g);
     ShowVolumeLabel(g.window,
-                    g.settings.mute ? texts::kSoundOff : texts::Volume(g.settings.volume));
+                    g.settings.mute ? g.texts.SoundOff() : g.texts.Volume(g.settings.volume));
     if (g.settingsChanged) g.settingsChanged(g.settings);
 }
 

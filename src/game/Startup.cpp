@@ -1,22 +1,48 @@
 #include "game/Startup.h"
 
+#include <iostream>
+
 #include "game/Game.h"
 #include "game/Pause.h"
 #include "game/Sounds.h"
+#include "menu/Menu.h"
 #include "toolkit/Files.h"
 
 namespace {
 
 // A plate's or button's picture, stretched over the whole rectangle.
-void LoadFill(Game& g, tk::Rect* r, const char* file) {
+void LoadFill(Game& g, tk::Rect* r, const std::string& file) {
     r->LoadFillPicture(tk::AssetPath(g.folder, file));
     r->SetFill(tk::FillKind::Picture);
 }
 
+void LoadTexts(Game& g) {
+    g.texts = Texts(g.language, tk::LoadCatalogue(g.localeFolder, g.language, std::cerr));
+}
+
+// The window's texts and the menu's pictures in the language of g.texts.
+void ShowLanguage(Game& g) {
+    GameWindow& w = g.window;
+    ShowTexts(w, g.texts);
+    for (auto [button, stem] :
+         {std::pair{w.newGameButton, "NewGame"}, std::pair{w.exitButton, "Exit"},
+          std::pair{w.recordsButton, "Records"}}) {
+        ShowButtonHot(*button, g.folder, g.texts, stem, false);
+        button->SetFill(tk::FillKind::Picture);
+    }
+}
+
 }  // namespace
+
+void UseLanguage(Game& g, tk::Language language) {
+    g.language = language;
+    LoadTexts(g);
+    ShowLanguage(g);
+}
 
 void StartUp(Game& g) {
     GameWindow& w = g.window;
+    LoadTexts(g);  // first: a start-up that fails says so in the player's language
     g.locations.current = Location::Meadow;
     g.round.secondsLeft = 120;
     if (g.folder.empty()) g.folder = tk::ExecutableFolder();
@@ -29,11 +55,12 @@ void StartUp(Game& g) {
     SetUpOrc(g.orc);
     g.buffs.SetAll(-1.0);
 
-    LoadFill(g, w.newGameButton, "GUI\\NewGame1.png");
-    LoadFill(g, w.exitButton, "GUI\\Exit1.png");
+    ShowTexts(w, g.texts);
+    LoadFill(g, w.newGameButton, g.texts.ButtonPicture("NewGame", false));
+    LoadFill(g, w.exitButton, g.texts.ButtonPicture("Exit", false));
     LoadFill(g, w.scorePlate, "GUI\\Flag.png");
     LoadFill(g, w.timePlate, "GUI\\Flag1.png");
-    LoadFill(g, w.recordsButton, "GUI\\Records1.png");
+    LoadFill(g, w.recordsButton, g.texts.ButtonPicture("Records", false));
     LoadItemPictures(g.items, g.folder);
     LoadOrcPictures(g.orc, g.folder);
     LoadSoundEffects(*w.effects, g.folder);  // a missing effect is silent, not an error

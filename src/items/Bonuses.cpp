@@ -1,19 +1,19 @@
-#include "common/Texts.h"
 #include "items/FallingItems.h"
 
-void ApplyBonus(ItemKind kind, Tag& tag, Buffs& buffs, CatchOutcome& outcome, tk::Random& rng) {
+void ApplyBonus(ItemKind kind, Tag& tag, Buffs& buffs, CatchOutcome& outcome, tk::Random& rng,
+                const Texts& texts) {
     struct Effect {
         ItemKind kind;
         Buff Buffs::*buff;  // null: ten more seconds at once
-        const char* text;
+        std::string (Texts::*text)() const;
     };
     static constexpr Effect kEffects[] = {
-        {ItemKind::SlowTimeBonus, &Buffs::slowTime, texts::kSlowTime},
-        {ItemKind::PlusTenSecondsBonus, nullptr, texts::kPlusTenSeconds},
-        {ItemKind::PointsToTimeBonus, &Buffs::pointsToTime, texts::kPointsToTime},
-        {ItemKind::DoubleSpeedBonus, &Buffs::doubleSpeed, texts::kDoubleSpeed},
-        {ItemKind::MagnetBonus, &Buffs::magnet, texts::kMagnet},
-        {ItemKind::SpongeBonus, &Buffs::sponge, texts::kSponge},
+        {ItemKind::SlowTimeBonus, &Buffs::slowTime, &Texts::SlowTime},
+        {ItemKind::PlusTenSecondsBonus, nullptr, &Texts::PlusTenSeconds},
+        {ItemKind::PointsToTimeBonus, &Buffs::pointsToTime, &Texts::PointsToTime},
+        {ItemKind::DoubleSpeedBonus, &Buffs::doubleSpeed, &Texts::DoubleSpeed},
+        {ItemKind::MagnetBonus, &Buffs::magnet, &Texts::Magnet},
+        {ItemKind::SpongeBonus, &Buffs::sponge, &Texts::Sponge},
     };
     for (const Effect& e : kEffects) {
         if (e.kind != kind) continue;
@@ -24,7 +24,7 @@ void ApplyBonus(ItemKind kind, Tag& tag, Buffs& buffs, CatchOutcome& outcome, tk
         // A yellow to orange tag from two draws, size 30.
         const std::int32_t r = rng.Range(200, 254);
         const std::int32_t g = rng.Range(200, 254);
-        StyleTag(tag, r, g, 0, 30.0f, e.text);
+        StyleTag(tag, r, g, 0, 30.0f, (texts.*e.text)());
         return;
     }
 }

@@ -1,5 +1,4 @@
 #include "common/Rounding.h"
-#include "common/Texts.h"
 #include "items/FallingItems.h"
 
 namespace {
@@ -23,7 +22,8 @@ bool CatchTest(FallingItems& items, std::int32_t i, const ScreenRect& mouth) {
 // such a catch breaks a running combo, and since no food is None the next food catch starts a
 // fresh one. Catching rubbish on purpose cannot keep a combo alive.
 CatchOutcome EatItem(FallingItems& items, std::int32_t i, Orc& orc, Tags& tags,
-                     tk::Control* tagLayer, Buffs& buffs, Location location, tk::Random& rng) {
+                     tk::Control* tagLayer, Buffs& buffs, Location location, tk::Random& rng,
+                     const Texts& texts) {
     const ItemKind kind = items.At(i).kind;
     CatchOutcome out;
 
@@ -38,7 +38,7 @@ CatchOutcome EatItem(FallingItems& items, std::int32_t i, Orc& orc, Tags& tags,
 
     const tk::Image* at = items.At(i).picture;
     Tag& tag = CreateTag(tags, tagLayer, at->X(), at->Y(), rng);
-    if (IsBonus(kind)) ApplyBonus(kind, tag, buffs, out, rng);
+    if (IsBonus(kind)) ApplyBonus(kind, tag, buffs, out, rng, texts);
 
     // Food scores points, or seconds while points become seconds; the tag shows the gain. The
     // tag's colour is three draws: green for plants, red for meat.
@@ -48,7 +48,7 @@ CatchOutcome EatItem(FallingItems& items, std::int32_t i, Orc& orc, Tags& tags,
         const std::int32_t g = meat ? rng.Range(0, 99) : rng.Range(200, 254);
         const std::int32_t b = rng.Range(0, 99);
         const std::int32_t gain = meat ? 2 + 2 * row : 1 + row;
-        StyleTag(tag, r, g, b, static_cast<float>(25 + 3 * row), texts::Gain(gain, row));
+        StyleTag(tag, r, g, b, static_cast<float>(25 + 3 * row), texts.Gain(gain, row));
         if (buffs.pointsToTime.Running()) {
             out.seconds += gain;
         } else {
@@ -61,7 +61,7 @@ CatchOutcome EatItem(FallingItems& items, std::int32_t i, Orc& orc, Tags& tags,
     if (IsMeat(kind)) EatMeat(orc, location);
     if (IsPlantFood(kind)) EatPlantFood(orc, location);
     if (IsInedible(kind)) {
-        StyleTag(tag, 150, 150, 150, 25.0f, texts::kPenalty);
+        StyleTag(tag, 150, 150, 150, 25.0f, texts.Penalty());
         out.seconds -= 10;  // also while points become seconds
     }
 

@@ -6,6 +6,7 @@
 
 #include "common/Buffs.h"
 #include "common/Kinds.h"
+#include "common/Texts.h"
 #include "common/Touch.h"
 #include "orc/Orc.h"
 #include "scene/GameWindow.h"
@@ -72,7 +73,8 @@ bool CatchTest(FallingItems& items, std::int32_t i, const ScreenRect& mouth);
 // Everything a catch of item i does to the items, the orc, the tags and the buffs; ends by
 // removing it. Returns what it earns the round.
 CatchOutcome EatItem(FallingItems& items, std::int32_t i, Orc& orc, Tags& tags,
-                     tk::Control* tagLayer, Buffs& buffs, Location location, tk::Random& rng);
+                     tk::Control* tagLayer, Buffs& buffs, Location location, tk::Random& rng,
+                     const Texts& texts);
 // Removes item i: every later item moves down one slot (its state copied into the picture
 // below), and the last slot's picture goes.
 void RemoveItem(FallingItems& items, std::int32_t i);
@@ -81,6 +83,7 @@ void DestroyAllItems(FallingItems& items);
 
 // The bonus part of a catch: a buff starts (or ten seconds are added to the outcome) and the
 // catch's tag is styled for it.
-void ApplyBonus(ItemKind kind, Tag& tag, Buffs& buffs, CatchOutcome& outcome, tk::Random& rng);
+void ApplyBonus(ItemKind kind, Tag& tag, Buffs& buffs, CatchOutcome& outcome, tk::Random& rng,
+                const Texts& texts);
 // The gauges rise 8 px per second of buff above the scene's bottom edge.
 void ShowGauges(const Buffs& buffs, BuffGauges& gauges);

@@ -19,9 +19,9 @@ void HideMenu(GameWindow& window) {
     window.exitButton->SetVisible(false);
 }
 
-void ShowButtonHot(tk::Rect& button, const std::string& folder, const char* stem, bool hot) {
-    button.LoadFillPicture(
-        tk::AssetPath(folder, std::string("GUI\\") + stem + (hot ? "2" : "1") + ".png"));
+void ShowButtonHot(tk::Rect& button, const std::string& folder, const Texts& texts,
+                   const char* stem, bool hot) {
+    button.LoadFillPicture(tk::AssetPath(folder, texts.ButtonPicture(stem, hot)));
 }
 
 void ToggleRecordsScroll(GameWindow& window) {

@@ -1,23 +1,22 @@
 #include "round/Round.h"
 
-#include "common/Texts.h"
-
-void ResetRoundForStart(Round& round, tk::Label& scoreLabel) {
-    scoreLabel.SetText(texts::Score(0));
+void ResetRoundForStart(Round& round, tk::Label& scoreLabel, const Texts& texts) {
+    scoreLabel.SetText(texts.Score(0));
     round.score = 0;
     round.phase = Phase::Round;
     round.secondsLeft = 120;
 }
 
-void BookCatch(Round& round, const CatchOutcome& outcome, tk::Label& scoreLabel) {
+void BookCatch(Round& round, const CatchOutcome& outcome, tk::Label& scoreLabel,
+               const Texts& texts) {
     round.secondsLeft += outcome.seconds;
     round.score += outcome.points;
-    scoreLabel.SetText(texts::Score(round.score));
+    scoreLabel.SetText(texts.Score(round.score));
     if (round.secondsLeft < 0) round.secondsLeft = 0;
 }
 
 bool ClockTick(Round& round, const Buffs& buffs, FallingItems& items, tk::Label& timeLabel,
-               tk::Label& scoreLabel) {
+               tk::Label& scoreLabel, const Texts& texts) {
     if (round.Running()) {
         // Slow time holds the clock and the bonus countdown, not the rising difficulty.
         if (!buffs.slowTime.HasTimeLeft()) {
@@ -30,7 +29,7 @@ bool ClockTick(Round& round, const Buffs& buffs, FallingItems& items, tk::Label&
         }
         items.waveInterval -= 1;
     }
-    timeLabel.SetText(texts::TimeLeft(round.secondsLeft));
-    scoreLabel.SetText(texts::Score(round.score));
+    timeLabel.SetText(texts.TimeLeft(round.secondsLeft));
+    scoreLabel.SetText(texts.Score(round.score));
     return round.secondsLeft < 1;
 }

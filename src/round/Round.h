@@ -3,6 +3,7 @@
 
 #include "common/Buffs.h"
 #include "common/Kinds.h"
+#include "common/Texts.h"
 #include "items/FallingItems.h"
 #include "toolkit/Scene.h"
 
@@ -16,11 +17,12 @@ struct Round {
 };
 
 // A round starts: 120 seconds, no points.
-void ResetRoundForStart(Round& round, tk::Label& scoreLabel);
+void ResetRoundForStart(Round& round, tk::Label& scoreLabel, const Texts& texts);
 // Books what a catch earned; the clock never goes below 0 from a catch.
-void BookCatch(Round& round, const CatchOutcome& outcome, tk::Label& scoreLabel);
+void BookCatch(Round& round, const CatchOutcome& outcome, tk::Label& scoreLabel,
+               const Texts& texts);
 // One second of the round clock: the clock and the bonus countdown run (unless slow time holds
 // them), the waves come faster and every 150 seconds one item more a wave. Refreshes both
 // plates. True when the round is over.
 bool ClockTick(Round& round, const Buffs& buffs, FallingItems& items, tk::Label& timeLabel,
-               tk::Label& scoreLabel);
+               tk::Label& scoreLabel, const Texts& texts);

@@ -29,7 +29,7 @@ void SetEmbedded(tk::Image* im, Embedded which) {
 }
 
 // The yellow 18 px text of a plate, hidden until a round starts.
-tk::Label* MakePlateLabel(tk::Control* parent, const char* name, float w, const char* text) {
+tk::Label* MakePlateLabel(tk::Control* parent, const char* name, float w, const std::string& text) {
     auto* l = new tk::Label(parent);
     l->name = name;
     l->SetPosition(8, 5);
@@ -55,7 +55,7 @@ constexpr unsigned char kDimPng[] = {
 
 // White outlined text, sized to fit, centred across the scene at height y; hidden.
 tk::Label* MakeBanner(tk::Control* parent, const char* name, float size, float y,
-                      const char* text) {
+                      const std::string& text) {
     auto* l = new tk::Label(parent);
     l->name = name;
     tk::FontSpec f;
@@ -83,7 +83,8 @@ tk::Image* MakeGauge(tk::Control* parent, const char* name, float x, Embedded pi
 }  // namespace
 
 GameWindow::GameWindow(tk::Application& app) : tk::Form(800, 600) {
-    caption = texts::kWindowCaption;
+    const Texts english;  // until start-up sets the language (ShowTexts)
+    caption = Texts::kWindowCaption;
     fonts = app.Fonts();
     auto& sched = app.Timers();
 
@@ -110,9 +111,9 @@ GameWindow::GameWindow(tk::Application& app) : tk::Form(800, 600) {
     tagLayer = MakeRect(this, "tagLayer", 0, 0, 200, 100, tk::FillKind::None);
     hud = MakeRect(this, "hud", 0, 0, 200, 100, tk::FillKind::None);
     scorePlate = MakeRect(hud, "scorePlate", 0, 552, 185, 52, tk::FillKind::Picture);
-    scoreLabel = MakePlateLabel(scorePlate, "scoreLabel", 593, texts::kScorePlaceholder);
+    scoreLabel = MakePlateLabel(scorePlate, "scoreLabel", 593, Texts::kScorePlaceholder);
     timePlate = MakeRect(hud, "timePlate", 616, 552, 185, 52, tk::FillKind::Picture);
-    timeLabel = MakePlateLabel(timePlate, "timeLabel", 168, texts::kTimePlaceholder);
+    timeLabel = MakePlateLabel(timePlate, "timeLabel", 168, english.TimePlaceholder());
     woods = MakeImage(hud, "woods", 800, 0, 248, 314);
     SetEmbedded(woods, Embedded::Woods);
     woods->SetVisible(false);
@@ -147,14 +148,23 @@ GameWindow::GameWindow(tk::Application& app) : tk::Form(800, 600) {
     pauseOverlay = MakeImage(overlay, "pauseOverlay", 0, 0, 800, 600);
     pauseOverlay->SetPictureFromMemory(kDimPng, sizeof kDimPng);
     pauseOverlay->SetVisible(false);
-    pauseTitle = MakeBanner(overlay, "pauseTitle", 64, 210, texts::kPaused);
-    pauseHint = MakeBanner(overlay, "pauseHint", 22, 320, texts::kPauseHint);
+    pauseTitle = MakeBanner(overlay, "pauseTitle", 64, 210, english.Paused());
+    pauseHint = MakeBanner(overlay, "pauseHint", 22, 320, english.PauseHint());
     volumeLabel = MakeBanner(overlay, "volumeLabel", 26, 24, "");
     // It shows over the running scene (the sun, the sky), not over the pause's dimming: its own
     // dark plate keeps it readable there.
     volumeLabel->SetPlate(tk::Color{30, 18, 8, 150});
     volumeLabelTimer = std::make_unique<tk::Timer>(sched, "volumeLabelTimer", 1500, false);
     volumeLabelTimer->SetRunsWhilePaused(true);
+}
+
+void ShowTexts(GameWindow& w, const Texts& texts) {
+    if (!w.timeLabel->Visible()) w.timeLabel->SetText(texts.TimePlaceholder());
+    for (auto [banner, text] :
+         {std::pair{w.pauseTitle, texts.Paused()}, std::pair{w.pauseHint, texts.PauseHint()}}) {
+        banner->SetText(text);
+        banner->SetX((w.Width() - banner->Width()) / 2);
+    }
 }
 
 void ShowVolumeLabel(GameWindow& w, const std::string& text) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
+#include <string>
 
+#include "common/Texts.h"
 #include "toolkit/App.h"
 #include "toolkit/Scene.h"
 #include "toolkit/Sound.h"
@@ -78,4 +80,7 @@ class GameWindow : public tk::Form {
 };
 
 // Shows `text` in the volume label, centred near the top, and starts its countdown afresh.
+// The window's fixed texts in the language of `texts`: the time plate's placeholder (while the
+// plate is hidden) and the pause banners, centred again.
+void ShowTexts(GameWindow& w, const Texts& texts);
 void ShowVolumeLabel(GameWindow& w, const std::string& text);

@@ -11,6 +11,12 @@
 #include "toolkit/Error.h"
 #include "toolkit/Files.h"
 
+// The installed catalogues' folder relative to the installed data folder; the build says where
+// it put them.
+#ifndef MUNCHFALL_LOCALE_FROM_DATA
+#define MUNCHFALL_LOCALE_FROM_DATA "../../locale/"
+#endif
+
 namespace tk {
 
 namespace {
@@ -90,7 +96,7 @@ GameFolders FindGameFolders() {
     struct stat st;
     if (::lstat(marker.c_str(), &st) != 0 && errno == ENOENT) {
         // Built or unpacked: everything is beside the executable.
-        return {folder, false};
+        return {folder, false, folder + "locale/"};
     }
     const std::string named = FirstEntry(ReadMarker(marker));
     if (named.empty()) throw Error("\"" + marker + "\" names no data folder");
@@ -106,7 +112,8 @@ GameFolders FindGameFolders() {
         throw Error("The data folder \"" + wanted + "\" named in \"" + marker +
                     "\" cannot be opened: " + Reason(ENOTDIR));
     }
-    return {data == "/" ? data : data + "/", true};
+    const std::string dataFolder = data == "/" ? data : data + "/";
+    return {dataFolder, true, dataFolder + MUNCHFALL_LOCALE_FROM_DATA};
 }
 
 }  // namespace tk

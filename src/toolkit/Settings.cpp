@@ -12,6 +12,7 @@
 
 #include "toolkit/Error.h"
 #include "toolkit/Files.h"
+#include "toolkit/Language.h"
 
 namespace tk {
 
@@ -251,6 +252,12 @@ Settings LoadSettings(const std::string& path, std::ostream& warnings) {
                 s.playerName = *v;
             else
                 bad("must be a name of 1 to " + std::to_string(kMaxPlayerName) + " bytes");
+        } else if (k == "language") {
+            const auto v = node.value<std::string>();
+            if (v && (*v == "auto" || LanguageFromCode(*v)))
+                s.language = *v;
+            else
+                bad("must be \"auto\" (the desktop's), \"en\" or \"ru\"");
         } else if (k == "keys") {
             const toml::table* keys = node.as_table();
             if (!keys) {
@@ -303,6 +310,7 @@ std::string SaveSettings(const Settings& s, const std::string& path) {
     t.insert("volume", s.volume);
     t.insert("mute", s.mute);
     t.insert("pad_dead_zone", s.padDeadZone);
+    t.insert("language", s.language);
     if (!s.playerName.empty()) t.insert("player_name", s.playerName);
     t.insert("keys", std::move(keys));
     std::ostringstream text;

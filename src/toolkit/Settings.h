@@ -13,7 +13,7 @@ enum class Scaling { Fill, Whole };
 
 // The player's settings, kept in $XDG_CONFIG_HOME/munchfall/settings.toml (default
 // ~/.config/munchfall/). Nothing in them changes a rule of the game: they are the window, the
-// sound and the controls.
+// sound, the controls and the language.
 struct Settings {
     int windowScale = 0;  // whole-number scale of the 800 x 600 scene; 0: the largest that fits
     bool fullscreen = false;
@@ -22,6 +22,8 @@ struct Settings {
     int volume = 100;  // master volume in percent, 0..100 in steps of 10
     bool mute = false;
     double padDeadZone = 0.25;  // share of a stick's travel that counts as centred, 0..0.9
+    // The language of the texts: "auto" (the desktop's, from the locale), "en" or "ru".
+    std::string language = "auto";
     // What each action is bound to: physical keys by their SDL scancode names ("A", "Left",
     // "Space", "Keypad Enter"). An action missing here keeps its default keys.
     std::map<std::string, std::vector<std::string>> keys;

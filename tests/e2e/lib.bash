@@ -58,9 +58,12 @@ start_wm() {
     fail "openbox did not start"
 }
 
-# Starts the game; sets WIN to its window once it is mapped.
+# Starts the game; sets WIN to its window once it is mapped. It speaks the desktop's language:
+# LANG is GAME_LANG (by default ru_RU.UTF-8, so the game speaks Russian as the runner does,
+# whether or not that locale is generated), LANGUAGE is GAME_LANGUAGE, LC_* are unset.
 start_game() {
-  "$GAME/munchfall" >"$WORK/game.out" 2>"$WORK/game.err" &
+  env -u LC_ALL -u LC_MESSAGES LANGUAGE="${GAME_LANGUAGE:-}" LANG="${GAME_LANG:-ru_RU.UTF-8}" \
+    "$GAME/munchfall" >"$WORK/game.out" 2>"$WORK/game.err" &
   GAME_PID=$!
   wait_for 30 xdotool search --onlyvisible --name '^Munchfall$' || {
     cat "$WORK/game.err" >&2

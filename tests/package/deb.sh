@@ -71,12 +71,17 @@ dpkg-deb -x "$WORK/pkg/$DEB" "$WORK/unpacked"
 exe="$WORK/unpacked/usr/lib/games/munchfall/munchfall"
 file -b "$exe" | grep -q ', stripped' || fail "the executable is not stripped: $(file -b "$exe")"
 [ ! -e "$WORK/unpacked/usr/lib/games/munchfall/munchfall-sim" ] || fail "the developer's runner is in the package"
+for lang in $(grep -v '^#' "$(dirname "$0")/../../po/LINGUAS"); do
+  msgunfmt "$WORK/unpacked/usr/share/locale/$lang/LC_MESSAGES/munchfall.mo" >/dev/null 2>&1 ||
+    fail "no catalogue for $lang in the package"
+done
 copyright="$WORK/unpacked/usr/share/doc/munchfall/copyright"
 grep -q '^License: Expat$' "$copyright" && grep -q '^License: OFL-1.1$' "$copyright" ||
   fail "the copyright file lacks a licence"
 status=0
 lintian --fail-on error "$WORK/pkg/$DEB" >"$ART/lintian.txt" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "lintian: $(grep '^E:' "$ART/lintian.txt" || tail -5 "$ART/lintian.txt")"
+! grep -q '^W:' "$ART/lintian.txt" || fail "lintian warns: $(grep '^W:' "$ART/lintian.txt")"
 phase "package and lintian"
 
 # --- A clean Debian 12 --------------------------------------------------------------------------

@@ -26,6 +26,7 @@ allowed='^/usr/games/munchfall$
 ^/usr/share/games/munchfall/[^/]+/.+$
 ^/usr/share/applications/'"$ID"'\.desktop$
 ^/usr/share/metainfo/'"$ID"'\.metainfo\.xml$
+^/usr/share/locale/[a-z]+/LC_MESSAGES/munchfall\.mo$
 ^/usr/share/icons/hicolor/[0-9]+x[0-9]+/apps/'"$ID"'\.png$
 ^/usr/share/man/man6/munchfall\.6\.gz$
 ^/usr/share/doc/munchfall/(copyright|changelog\.gz)$'
@@ -35,11 +36,14 @@ for f in /usr/games/munchfall /usr/lib/games/munchfall/munchfall /usr/lib/games/
   /usr/share/games/munchfall/GUI/Icon.png /usr/share/games/munchfall/fonts/LICENSE-ComicRelief.txt \
   /usr/share/applications/$ID.desktop /usr/share/metainfo/$ID.metainfo.xml \
   /usr/share/man/man6/munchfall.6.gz /usr/share/doc/munchfall/copyright \
-  /usr/share/doc/munchfall/changelog.gz; do
+  /usr/share/doc/munchfall/changelog.gz /usr/share/locale/ru/LC_MESSAGES/munchfall.mo; do
   echo "$files" | grep -qx "$f" || fail "not installed: $f"
 done
-# The data folder holds exactly what the game folder's folders hold (pictures, music, fonts…).
-data_list() { (cd "$1" && find . -mindepth 2 -type f | sort); }
+# The data folder holds exactly what the game folder's folders hold (pictures, music, fonts…),
+# but for the catalogues, which go to the system's locale folder.
+data_list() { (cd "$1" && find . -mindepth 2 -type f ! -path './locale/*' | sort); }
+diff <(cd "$GAME_SRC/locale" && find . -type f | sort) <(cd "$ROOT/usr/share/locale" && find . -type f | sort) \
+  >"$WORK/locale.diff" || fail "the installed catalogues differ from the built ones: $(cat "$WORK/locale.diff")"
 diff <(data_list "$GAME_SRC") <(data_list "$ROOT/usr/share/games/munchfall") >"$WORK/data.diff" ||
   fail "the data folder differs from the game folder: $(cat "$WORK/data.diff")"
 # The command is a relative link to the executable; the marker names the data folder from there.
@@ -59,12 +63,20 @@ metainfo="$ROOT/usr/share/metainfo/$ID.metainfo.xml"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net --explain "$metainfo" >"$WORK/appstream.log" 2>&1 ||
   fail "appstreamcli validate: $(cat "$WORK/appstream.log")"
-entry() { sed -n "s/^$1=//p" "$desktop"; }
+entry() { awk -v k="$1=" 'index($0, k) == 1 { print substr($0, length(k) + 1); exit }' "$desktop"; }
 [ "$(entry Exec)" = munchfall ] || fail "Exec=$(entry Exec)"
 [ "$(entry Icon)" = "$ID" ] || fail "Icon=$(entry Icon)"
 grep -q "<id>$ID</id>" "$metainfo" || fail "metadata id"
 grep -q "<launchable type=\"desktop-id\">$ID.desktop</launchable>" "$metainfo" || fail "metadata launchable"
 grep -q "<release version=\"$VERSION\"" "$metainfo" || fail "metadata release is not $VERSION"
+# Russian merged in from po/ru.po, in both.
+for key in 'Name[ru]' 'GenericName[ru]' 'Comment[ru]' 'Keywords[ru]'; do
+  [ -n "$(entry "$key")" ] || fail "the desktop entry has no $key"
+done
+[ "$(entry 'Comment[ru]')" = 'Ловите падающую еду голодным орком' ] || fail "Comment[ru]=$(entry 'Comment[ru]')"
+for tag in name summary p li caption; do
+  grep -q "<$tag xml:lang=\"ru\">" "$metainfo" || fail "the metadata has no Russian <$tag>"
+done
 
 # --- Icons: each a PNG of its size, the head in the middle of it --------------------------------
 for n in 16 22 24 32 48 64 128 256 512; do
@@ -105,11 +117,12 @@ done
 
 # --- The command's own answers ------------------------------------------------------------------
 cmd="$ROOT/usr/games/munchfall"
-# arguments | status | what stdout shows | what stderr shows (empty: nothing)
-while IFS='|' read -r args want_status want_out want_err; do
+# arguments | status | what stdout shows | what stderr shows (empty: nothing) | LANG (en_US.UTF-8)
+while IFS='|' read -r args want_status want_out want_err lang; do
   status=0
   # shellcheck disable=SC2086
-  "$cmd" $args >"$WORK/cmd.out" 2>"$WORK/cmd.err" || status=$?
+  env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG="${lang:-en_US.UTF-8}" "$cmd" $args \
+    >"$WORK/cmd.out" 2>"$WORK/cmd.err" || status=$?
   [ "$status" = "$want_status" ] || fail "munchfall $args: exit status $status"
   if [ -n "$want_out" ]; then grep -q -- "$want_out" "$WORK/cmd.out" || fail "munchfall $args: stdout $(cat "$WORK/cmd.out")"
   else [ ! -s "$WORK/cmd.out" ] || fail "munchfall $args: wrote to stdout"; fi
@@ -118,6 +131,9 @@ while IFS='|' read -r args want_status want_out want_err; do
 done <<EOF
 --version|0|^munchfall $VERSION\$|
 --help|0|^Usage: munchfall|
+--help|0|language = "en"|
+--help|0|^Использование: munchfall||ru_RU.UTF-8
+start|2||неизвестный аргумент «start»|ru_RU.UTF-8
 --bogus|2||^Usage: munchfall
 start|2||unknown argument 'start'
 --version --help|2||too many arguments

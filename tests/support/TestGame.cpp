@@ -46,6 +46,13 @@ const std::vector<std::string>& GameFolderPictures() {
     return files;
 }
 
+const std::vector<std::string>& EnglishButtonPictures() {
+    static const std::vector<std::string> files = {"GUI/en/NewGame1.png", "GUI/en/NewGame2.png",
+                                                   "GUI/en/Records1.png", "GUI/en/Records2.png",
+                                                   "GUI/en/Exit1.png",    "GUI/en/Exit2.png"};
+    return files;
+}
+
 TempGameFolder::TempGameFolder(const std::string& name) {
     std::string tmpl = (fs::temp_directory_path() / "munchfall-test-XXXXXX").string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -56,6 +63,10 @@ TempGameFolder::TempGameFolder(const std::string& name) {
     fs::create_directories(path_);
     std::uint32_t colour = 0xFF4080C0u;
     for (const std::string& f : GameFolderPictures()) {
+        WritePicture(f, 8, 8, colour);
+        colour += 0x00051309u;
+    }
+    for (const std::string& f : EnglishButtonPictures()) {
         WritePicture(f, 8, 8, colour);
         colour += 0x00051309u;
     }
@@ -141,6 +152,8 @@ TestGame::TestGame(const std::string& folder) : fonts(folder) {
     app->SetFonts(&fonts);
     game = std::make_unique<Game>(*app);
     game->folder = folder;
+    // The catalogues of the build, in the game's first language, as the runner plays.
+    game->localeFolder = MUNCHFALL_GAME_DIR "/locale/";
 }
 
 TestGame::~TestGame() {

@@ -41,6 +41,8 @@ constexpr std::int32_t Num(E e) {
 const std::vector<std::string>& ItemPictureFiles();
 // Every picture file the game folder must hold, relative, with '/' separators.
 const std::vector<std::string>& GameFolderPictures();
+// The menu buttons' pictures the game shows in English instead (a game in Russian reads none).
+const std::vector<std::string>& EnglishButtonPictures();
 // The sound effects the game loads, by name (sfx/<name>.wav).
 const std::vector<std::string>& SoundEffectNames();
 

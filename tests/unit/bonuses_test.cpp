@@ -31,8 +31,8 @@ struct Bonus : ::testing::Test {
         Tag& tag = s.tags.Newest();
         tag.label = new tk::Label(f.tagLayer);
         CatchOutcome out;
-        ApplyBonus(static_cast<ItemKind>(type), tag, s.buffs, out, s.rng);
-        BookCatch(s.round, out, *f.scoreLabel);
+        ApplyBonus(static_cast<ItemKind>(type), tag, s.buffs, out, s.rng, s.texts);
+        BookCatch(s.round, out, *f.scoreLabel, s.texts);
     }
     const Tag& TagAt() const { return s.tags.slots[static_cast<std::size_t>(s.tags.count)]; }
 };

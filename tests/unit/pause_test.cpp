@@ -341,8 +341,8 @@ TEST_F(PauseGame, TheOverlayDimsTheSceneAndEveryLetterHasAGlyph) {
         EXPECT_GE(l->X(), 0);
         EXPECT_LE(l->X() + l->Width(), 800);
     }
-    EXPECT_EQ(w().pauseTitle->Text(), texts::kPaused);
-    EXPECT_EQ(w().pauseHint->Text(), texts::kPauseHint);
+    EXPECT_EQ(w().pauseTitle->Text(), "Пауза");
+    EXPECT_EQ(w().pauseHint->Text(), "Нажмите P, Esc или щёлкните мышью, чтобы продолжить");
     NewGame(200);
     t.RunUntil(1000);
     tk::Snapshot before(800, 600, &t.fonts), paused(800, 600, &t.fonts);

@@ -46,8 +46,8 @@ struct RoundTest : ::testing::Test {
     void Eat(int i) {
         BookCatch(g().round,
                   EatItem(g().items, i, g().orc, g().tags, f().tagLayer, g().buffs,
-                          g().locations.current, g().rng),
-                  *f().scoreLabel);
+                          g().locations.current, g().rng, g().texts),
+                  *f().scoreLabel, g().texts);
     }
     bool Move(int i) { return MoveItem(g().items, i, g().buffs, f().orc.feet->X()); }
     void Ticks(int n) {

@@ -74,7 +74,7 @@ TEST(Startup, FormHoldsTheScene) {
     EXPECT_EQ(f.arrowToMeadow->RotationAngle(), 180.0f);
     EXPECT_FALSE(f.arrowToMeadow->Visible());
     EXPECT_FALSE(f.scoreLabel->Visible());
-    EXPECT_EQ(f.timeLabel->Text(), "Время : ");
+    EXPECT_EQ(f.timeLabel->Text(), "Time: ");  // English until start-up sets the language
     EXPECT_EQ(f.gauges.sponge->X(), 480.0f);
     EXPECT_EQ(f.caption, "Munchfall");
     // The top-left 200 x 100, where the three containers lie, takes no pointer input.

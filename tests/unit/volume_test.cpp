@@ -86,9 +86,9 @@ TEST_F(VolumeGame, TheKeysStepTheVolumeByTenAndMuteAndEachChangeIsKept) {
         std::string label;
     };
     const Step steps[] = {
-        {Key::VolumeDown, 90, false, texts::Volume(90)},
+        {Key::VolumeDown, 90, false, "Громкость 90 %"},
         {Key::VolumeDown, 80, false, "Громкость 80 %"},
-        {Key::Mute, 80, true, texts::kSoundOff},
+        {Key::Mute, 80, true, "Звук выключен"},
         {Key::Mute, 80, false, "Громкость 80 %"},
         {Key::Mute, 80, true, "Звук выключен"},
         {Key::VolumeUp, 90, false, "Громкость 90 %"},  // a step unmutes
@@ -136,7 +136,7 @@ TEST_F(VolumeGame, TheLabelGoesAfterAMomentFromTheLastChangeEvenWhilePaused) {
     const std::uint64_t ticks = w().roundTick->FireCount();
     Press(4100, tk::Key::Mute);
     t.RunUntil(4500);
-    EXPECT_EQ(std::string(Label()), texts::kSoundOff);
+    EXPECT_EQ(std::string(Label()), "Звук выключен");
     t.RunUntil(5700);
     EXPECT_EQ(Label(), nullptr);
     EXPECT_TRUE(RoundPaused(g()));
@@ -176,8 +176,8 @@ TEST_F(VolumeGame, TheLocationFadeRunsAsDesignedUnderThePlayersVolume) {
 }
 
 TEST_F(VolumeGame, EveryVolumeTextHasItsGlyphs) {
-    std::vector<std::string> all = {texts::kSoundOff};
-    for (int p = 0; p <= 100; p += 10) all.push_back(texts::Volume(p));
+    std::vector<std::string> all = {g().texts.SoundOff()};
+    for (int p = 0; p <= 100; p += 10) all.push_back(g().texts.Volume(p));
     for (const std::string& text : all) {
         SCOPED_TRACE(text);
         EXPECT_EQ(t.fonts.MissingGlyphs(text, w().volumeLabel->Font()), U"");

@@ -1,7 +1,7 @@
 // munchfall-sim: runs the real game headless on a virtual clock, driven by a script.
 //
-//   munchfall-sim --folder DIR [--script FILE] [--settings FILE] [--until MS]
-//                 [--shot MS:FILE.png]... [--dump MS:FILE.json]...
+//   munchfall-sim --folder DIR [--script FILE] [--settings FILE] [--language en|ru]
+//                 [--until MS] [--shot MS:FILE.png]... [--dump MS:FILE.json]...
 //
 // Time 0 is the moment start-up has returned. Script lines: "MS key down NAME", "MS key up NAME"
 // (NAME a physical key by its SDL name, as in the settings file: A, D, Space, Left, Right, Up,
@@ -9,7 +9,9 @@
 // force make it do), "MS move X Y", "MS click X Y", "MS focus lost", "MS focus gained", a
 // gamepad's "MS pad down NAME", "MS pad up NAME" (Left, Right, Up, Down, South, Start), "MS pad
 // stick X Y" (the left stick, each -1 .. 1, y down) and "MS pad unplugged", and "#" comments. The
-// player's own settings are never read: only a --settings FILE is. Exit status: 0 when every shot
+// player's own settings are never read: only a --settings FILE is. The game speaks Russian unless
+// told --language en, whatever the environment or a settings file say; its catalogues are the
+// ones beside this executable (locale/), as the game's are. Exit status: 0 when every shot
 // and dump was written; 2 for bad options; 1 for a bad script, a failed start-up, a file that could
 // not be written, or a game that ended before a shot or dump.
 #include <unistd.h>
@@ -34,7 +36,9 @@
 #include "toolkit/Error.h"
 #include "toolkit/Files.h"
 #include "toolkit/Gamepad.h"
+#include "toolkit/Install.h"
 #include "toolkit/Keyboard.h"
+#include "toolkit/Language.h"
 #include "toolkit/Settings.h"
 #include "toolkit/Text.h"
 #include "toolkit/VirtualPlatform.h"
@@ -55,7 +59,8 @@ const std::string kTimeRule = "a time is a plain number of ms from 0 to 10000000
 [[noreturn]] void Usage(const std::string& why) {
     std::cerr << "munchfall-sim: " << why << "\n"
               << "usage: munchfall-sim --folder DIR [--script FILE] [--settings FILE] "
-                 "[--until MS] [--shot MS:FILE.png]... [--dump MS:FILE.json]...\n";
+                 "[--language en|ru] [--until MS] [--shot MS:FILE.png]... "
+                 "[--dump MS:FILE.json]...\n";
     std::exit(2);
 }
 
@@ -274,6 +279,7 @@ std::string NotTaken(const std::vector<Probe>& shots, const std::vector<Probe>& 
 int main(int argc, char** argv) {
     tk::IgnoreBrokenPipes();  // a closed stderr fails a warning, never the run
     std::string folder, script, settingsFile;
+    tk::Language language = tk::Language::Russian;
     std::int64_t untilUs = -1;
     std::vector<Probe> shots, dumps;
     for (int i = 1; i < argc; ++i) {
@@ -288,7 +294,12 @@ int main(int argc, char** argv) {
             script = next();
         else if (a == "--settings")
             settingsFile = next();
-        else if (a == "--until")
+        else if (a == "--language") {
+            const std::string code = next();
+            const std::optional<tk::Language> l = tk::LanguageFromCode(code);
+            if (!l) Usage("--language must be en or ru, not '" + code + "'");
+            language = *l;
+        } else if (a == "--until")
             untilUs = ParseMsOption(next(), "--until");
         else if (a == "--shot")
             shots.push_back(ParseProbe(next(), "--shot"));
@@ -325,6 +336,8 @@ int main(int argc, char** argv) {
         Game game(app);
         game.folder = folder;
         game.settings = settings;
+        game.language = language;
+        game.localeFolder = tk::FindGameFolders().locale;
         try {
             StartUp(game);
         } catch (const std::exception& e) {
