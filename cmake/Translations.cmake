@@ -9,6 +9,15 @@
 #                    translations merged in (msgfmt --desktop, msgfmt --xml)
 # Installed: share/locale/<code>/LC_MESSAGES/munchfall.mo.
 
+if(EMSCRIPTEN)
+  # The web build takes the desktop build's catalogues, as it takes its pictures: the page
+  # preloads its locale/ (cmake/WebTargets.cmake), and the runner for node, whose executable
+  # is node itself, reads them where they are.
+  add_custom_target(munchfall_translations)
+  target_compile_definitions(munchfall-sim PRIVATE MUNCHFALL_SIM_LOCALE_DIR="${MUNCHFALL_WEB_DATA}/locale/")
+  return()
+endif()
+
 find_program(MUNCHFALL_MSGFMT msgfmt REQUIRED)
 find_program(MUNCHFALL_XGETTEXT xgettext REQUIRED)
 find_program(MUNCHFALL_MSGMERGE msgmerge REQUIRED)

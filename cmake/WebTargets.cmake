@@ -5,7 +5,7 @@
 # give the browser its turn while they wait.
 set(MUNCHFALL_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 file(MAKE_DIRECTORY "${MUNCHFALL_SITE_DIR}")
-set(_data_dirs GUI Food Bonuses OrcRight OrcLeft music sfx fonts)
+set(_data_dirs GUI Food Bonuses OrcRight OrcLeft music sfx fonts locale)
 set(_preload)
 set(_data_deps)
 foreach(d IN LISTS _data_dirs)

@@ -337,7 +337,11 @@ int main(int argc, char** argv) {
         game.folder = folder;
         game.settings = settings;
         game.language = language;
+#ifdef __EMSCRIPTEN__
+        game.localeFolder = MUNCHFALL_SIM_LOCALE_DIR;  // under node the executable is node's
+#else
         game.localeFolder = tk::FindGameFolders().locale;
+#endif
         try {
             StartUp(game);
         } catch (const std::exception& e) {

@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "common/Texts.h"
 #include "game/Game.h"
 #include "game/Startup.h"
+#include "toolkit/Language.h"
 #include "toolkit/SdlPlatform.h"
 #include "toolkit/Settings.h"
 #include "toolkit/Text.h"
@@ -36,7 +38,7 @@ namespace {
 
 // A failure before the first frame: said on the page in place of the canvas.
 void ShowFailure(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", texts::kWindowCaption, message.c_str());
+    std::fprintf(stderr, "%s: %s\n", Texts::kWindowCaption, message.c_str());
     PageShowFailure(message.c_str());
 }
 
@@ -44,7 +46,7 @@ void ShowFailure(const std::string& message) {
 
 int main() {
     try {
-        tk::SdlPlatform platform(texts::kWindowCaption, 800, 600);
+        tk::SdlPlatform platform(Texts::kWindowCaption, 800, 600);
         const std::string settingsPath = tk::SettingsPath();
         const tk::Settings settings = settingsPath.empty()
                                           ? tk::DefaultSettings()
@@ -64,12 +66,19 @@ int main() {
         game.folder = kGameFolder;
         game.installed = true;
         game.settings = settings;
+        // The catalogues are preloaded with the rest; the language is the settings' or else the
+        // browser's (emscripten gives LANG from the browser's first language).
+        game.localeFolder = std::string(kGameFolder) + "locale/";
+        if (const std::optional<tk::Language> l = tk::LanguageFromCode(settings.language))
+            game.language = *l;
+        else
+            game.language = tk::LanguageFromEnvironment();
         game.settingsChanged = [&settingsPath](const tk::Settings& s) {
             if (settingsPath.empty()) return;
             try {
                 tk::SaveSettings(s, settingsPath);
             } catch (const std::exception& e) {
-                std::fprintf(stderr, "%s: %s\n", texts::kWindowCaption, e.what());
+                std::fprintf(stderr, "%s: %s\n", Texts::kWindowCaption, e.what());
             }
         };
         StartUp(game);
