@@ -5,9 +5,25 @@
 # give the browser its turn while they wait.
 set(MUNCHFALL_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 file(MAKE_DIRECTORY "${MUNCHFALL_SITE_DIR}")
-set(_data_dirs GUI Food Bonuses OrcRight OrcLeft music sfx fonts locale)
-set(_preload)
-set(_data_deps)
+# The music is most of the download: for the page it is encoded again at 96 kbit/s (the desktop's
+# is 128), which brings the whole page under 6 MB gzipped.
+find_program(MUNCHFALL_LAME lame REQUIRED)
+set(_web_music "${CMAKE_BINARY_DIR}/web-data/music")
+file(MAKE_DIRECTORY "${_web_music}")
+file(GLOB _tracks CONFIGURE_DEPENDS "${MUNCHFALL_WEB_DATA}/music/*.mp3")
+set(_music)
+foreach(t IN LISTS _tracks)
+  get_filename_component(_n "${t}" NAME)
+  add_custom_command(OUTPUT "${_web_music}/${_n}"
+    COMMAND "${MUNCHFALL_LAME}" --quiet --mp3input -b 96 "${t}" "${_web_music}/${_n}"
+    DEPENDS "${t}" COMMENT "Encoding music/${_n} for the page" VERBATIM)
+  list(APPEND _music "${_web_music}/${_n}")
+endforeach()
+add_custom_target(munchfall_web_music DEPENDS ${_music})
+add_dependencies(munchfall munchfall_web_music)
+set(_preload "SHELL:--preload-file ${_web_music}@/game/music")
+set(_data_deps ${_music})
+set(_data_dirs GUI Food Bonuses OrcRight OrcLeft sfx fonts locale)
 foreach(d IN LISTS _data_dirs)
   list(APPEND _preload "SHELL:--preload-file ${MUNCHFALL_WEB_DATA}/${d}@/game/${d}")
   file(GLOB _f CONFIGURE_DEPENDS "${MUNCHFALL_WEB_DATA}/${d}/*")
@@ -53,3 +69,9 @@ add_test(NAME web.sim_golden
   COMMAND ${NODE_EXE} "${CMAKE_SOURCE_DIR}/tests/web/sim_golden.mjs"
           "${MUNCHFALL_NATIVE_BUILD}/game/munchfall-sim" "$<TARGET_FILE:munchfall-sim>"
           "${MUNCHFALL_WEB_DATA}" "${CMAKE_SOURCE_DIR}/tests/golden")
+# The page in Debian's Chromium (tests/web/page_test.mjs: puppeteer-core from tests/web/
+# node_modules, which setup.sh installs); a round is played to its end, so it takes about 2.5 min.
+add_test(NAME web.page
+  COMMAND ${NODE_EXE} "${CMAKE_SOURCE_DIR}/tests/web/page_test.mjs" "${MUNCHFALL_SITE_DIR}"
+          "${MUNCHFALL_NATIVE_BUILD}/game/munchfall-sim" "${MUNCHFALL_WEB_DATA}")
+set_tests_properties(web.page PROPERTIES TIMEOUT 600)

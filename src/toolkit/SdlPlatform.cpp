@@ -652,7 +652,19 @@ std::optional<Event> SdlPlatform::WaitEvent(std::int64_t deadlineUs) {
         } else {
             // Round up so the wait never ends before the deadline (no busy spinning).
             std::int64_t ms = (deadlineUs - now + 999) / 1000;
-            got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::int64_t>(ms, 1 << 30)));
+            if (kInBrowser) {
+                // SDL's own wait looks every millisecond, and in a browser each look is a trip
+                // through the page's event loop (4 ms at the least): one sleep to the deadline
+                // instead. The page's input reaches SDL's queue meanwhile and is taken after.
+                got = SDL_PollEvent(&e);
+                if (!got) {
+                    SDL_Delay(static_cast<Uint32>(std::min<std::int64_t>(ms, 1 << 30)));
+                    got = SDL_PollEvent(&e);
+                }
+            } else {
+                got =
+                    SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::int64_t>(ms, 1 << 30)));
+            }
             if (!got && clock_.NowUs() >= deadlineUs) return std::nullopt;
         }
         if (got) {
