@@ -8,6 +8,9 @@
 //   the right and Space makes it jump, each as far as the desktop runner's orc at the same moment.
 // - A round pauses when the page loses the focus.
 // - A finished round's result is in the table after a reload, under the name given.
+// - A damaged stored Records.dat is named on the page and kept byte for byte.
+// - A gamepad (a stand-in for the Gamepad API's navigator.getGamepads) starts a round from the
+//   menu and walks the orc.
 // - Missing data or a missing wasm file gives a message, not a blank page.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -169,6 +172,53 @@ try {
     await page.mouse.click(p.x, p.y);
     await sleep(800);
     await page.screenshot({ path: path.join(artifacts, 'records.png') });
+  });
+
+  await check('a damaged stored Records.dat is named on the page and kept as it is', async () => {
+    const records = '/home/web_user/.local/share/munchfall/Records.dat';
+    const bad = [1, 2, 3, 4, 5, 6, 7];  // no whole number of places
+    await page.evaluate((f, b) => { FS.writeFile(f, new Uint8Array(b)); Module.saveToStorage(); }, records, bad);
+    await sleep(1000);
+    await page.reload();
+    await started(page);
+    const notes = await page.$eval('#notes', (e) => e.textContent);
+    assert.match(notes, /Records\.dat.*damaged/, notes);
+    await page.screenshot({ path: path.join(artifacts, 'damaged.png') });
+    assert.deepEqual(await page.evaluate((f) => Array.from(FS.readFile(f)), records), bad);
+  });
+
+  await check('a gamepad walks the orc (the Gamepad API, its standard mapping)', async () => {
+    // A pad as the browser reports it: SDL polls navigator.getGamepads() and sees its D-pad.
+    await page.evaluate(() => {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+      window.testPad = { id: 'Test pad', index: 0, mapping: 'standard', connected: true, timestamp: 1,
+        axes: [0, 0, 0, 0], buttons };
+      navigator.getGamepads = () => [window.testPad, null, null, null];
+      const e = new Event('gamepadconnected');
+      e.gamepad = window.testPad;
+      window.dispatchEvent(e);
+    });
+    await sleep(300);  // SDL opens the pad on its next look
+    const press = (i, down) => page.evaluate((i, down) => {
+      window.testPad.buttons[i] = { pressed: down, touched: down, value: down ? 1 : 0 };
+      window.testPad.timestamp++;
+    }, i, down);
+    // South in the menu presses the highlight (New Game, after Down), then the D-pad walks.
+    for (const b of [13, 0]) {
+      await press(b, true);
+      await sleep(150);
+      await press(b, false);
+      await sleep(150);
+    }
+    await sleep(1000);
+    const orcX = async () => (await compare(page, shot('round'), 'pad')).orc?.x;
+    const before = await orcX();
+    await press(14, true);  // left on the D-pad
+    await sleep(700);
+    await press(14, false);
+    const after = await orcX();
+    assert.ok(before !== undefined && after !== undefined, 'a round with the orc on screen');
+    assert.ok(before - after > 100, `the pad walks left: ${before} -> ${after}`);
   });
   await page.close();
 
