@@ -11,6 +11,7 @@
 // - A damaged stored Records.dat is named on the page and kept byte for byte.
 // - A gamepad (a stand-in for the Gamepad API's navigator.getGamepads) starts a round from the
 //   menu and walks the orc.
+// - A tap starts a round; F11 makes the page fullscreen with the scene still whole and sharp.
 // - Missing data or a missing wasm file gives a message, not a blank page.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -221,6 +222,35 @@ try {
     assert.ok(before - after > 100, `the pad walks left: ${before} -> ${after}`);
   });
   await page.close();
+
+  await check('a tap on New Game starts a round; F11 makes the page fullscreen, the scene sharp and whole', async () => {
+    const p = await browser.newPage();
+    await p.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1, hasTouch: true });
+    await p.evaluateOnNewDocument(() => {
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...a) {
+        if (window.munchfallReady && window.munchfallFirstFrame === undefined) window.munchfallFirstFrame = performance.now();
+        return put.apply(this, a);
+      };
+    });
+    await p.goto(server.url);
+    await started(p);
+    await sleep(500);
+    const menu = await compare(p, shot('menu'), 'touch-menu');
+    const at = await scenePoint(p, 660, 58);
+    await p.touchscreen.tap(at.x, at.y);
+    await sleep(1000);
+    const round = await compare(p, shot('round'), 'touch-round');
+    assert.ok(menu.orc && round.orc && round.orc.x - menu.orc.x > 100,
+      `the orc walks out to the round: ${menu.orc?.x} -> ${round.orc?.x}`);
+    await p.keyboard.press('F11');
+    await p.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 });
+    await sleep(300);
+    const size = await p.$eval('#canvas', (c) => [c.width, c.height, c.getBoundingClientRect().width]);
+    assert.deepEqual(size.slice(0, 2), [800, 600], 'the scene is still drawn at 1x');
+    assert.equal(size[2] % 800, 0, 'shown at a whole scale');
+    await p.close();
+  });
 
   await check('missing data or wasm gives a message in place of the game', async () => {
     for (const file of ['munchfall.data', 'munchfall.wasm']) {
