@@ -29,7 +29,9 @@ export async function launch() {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'munchfall-chromium-'));
   const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--disable-default-apps', '--mute-audio'];
+    '--disable-default-apps', '--mute-audio',
+    // The game follows the browser's language: Russian, as the desktop runner's shots are.
+    '--lang=ru', '--accept-lang=ru'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath, args, userDataDir, headless: true,
     protocolTimeout: 300000 });
