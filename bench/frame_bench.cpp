@@ -427,3 +427,23 @@ BENCHMARK(BM_FramePlainSdl)
     ->MeasureProcessCPUTime();
 
 }  // namespace
+
+namespace {
+
+// The fill path's resampling alone: a whole 800 x 600 frame to 1440 x 1080 (a 1080p screen).
+void BM_SharpScaleWholeFrame(benchmark::State& state) {
+    std::vector<std::uint32_t> scene(800 * 600);
+    for (std::size_t i = 0; i < scene.size(); ++i)
+        scene[i] = 0xFF000000u | (static_cast<std::uint32_t>(i) * 2654435761u & 0xFFFFFFu);
+    const tk::Viewport v = tk::FitViewport(800, 600, 1920, 1080, 1920, 1080, true);
+    tk::SharpScaler sharp;
+    sharp.Prepare(v);
+    std::vector<std::uint32_t> out(1920 * 1080);
+    for (auto _ : state) {
+        sharp.Resample(scene.data(), 800, out.data() + v.x, 1920, 0, 0, v.w, v.h);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_SharpScaleWholeFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -49,7 +49,7 @@ void FillRect(Canvas& c, int x, int y, int w, int h, Color color);
 // Draws the scene tree. Every picture is scaled and rotated once into a cached sprite, reused
 // until its picture, size or angle changes; text is shaped once per text and font and tinted
 // when blended. The frame is composed in memory by our own blender, and kept: the scene is
-// walked every frame into a list of what is drawn where, and only the 64 x 8 tiles whose list
+// walked every frame into a list of what is drawn where, and only the 16 x 8 tiles whose list
 // changed (something moved into, out of or changed in them) are composed again, each from
 // everything that covers it, in order, so that its pixels are what a whole redraw gives.
 class Renderer {
@@ -73,7 +73,8 @@ class Renderer {
     void Invalidate() { valid_ = false; }
     // Every frame drawn whole, as if nothing were kept (to compare the two ways).
     void SetWholeFrames(bool whole) { wholeFrames_ = whole; }
-    static constexpr int kTileW = 64, kTileH = 8;  // scene pixels
+    // Scene pixels: narrow, so that a falling item marks little more than itself.
+    static constexpr int kTileW = 16, kTileH = 8;
 
     std::size_t CachedSprites() const { return pictures_.size() + texts_.size(); }
     // Memory held by the cached pictures (their pixels and runs).

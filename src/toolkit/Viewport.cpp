@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tk {
 
@@ -41,6 +44,30 @@ inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     const std::uint32_t ag =
         (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w + 0x00800080u) & 0xFF00FF00u;
     return rb | ag;
+}
+// d = (a * (256 - w) + b * w) / 256 for each channel of n pixels, rounded; with SSE2 four
+// pixels at a time.
+void BlendRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* d, int n,
+               std::uint32_t w) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i wb = _mm_set1_epi16(static_cast<short>(w));
+    const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - w));
+    const __m128i half = _mm_set1_epi16(128), zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        auto half8 = [&](__m128i x, __m128i y) {
+            return _mm_srli_epi16(
+                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, wa), _mm_mullo_epi16(y, wb)), half),
+                8);
+        };
+        const __m128i lo = half8(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero));
+        const __m128i hi = half8(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) d[i] = Lerp(a[i], b[i], w);
 }
 }  // namespace
 
@@ -92,7 +119,36 @@ void SharpScaler::Resample(const std::uint32_t* src, int srcStride, std::uint32_
         const std::uint32_t* s = src + static_cast<std::ptrdiff_t>(sy) * srcStride;
         std::uint32_t* o = across_[static_cast<std::size_t>(k)].data();
         const Tap* t = cols_.data() + x0;
-        for (int i = 0; i < n; ++i)
+        int i = 0;
+#if defined(__SSE2__)
+        // Four at a time: a pixel alone is a blend with itself at weight 0.
+        const __m128i half = _mm_set1_epi16(128), zero = _mm_setzero_si128();
+        const __m128i full = _mm_set1_epi16(256);
+        for (; i + 4 <= n; i += 4) {
+            auto next = [&](int k) { return t[i + k].next ? s[t[i + k].at + 1] : s[t[i + k].at]; };
+            const __m128i pa =
+                _mm_set_epi32(static_cast<int>(s[t[i + 3].at]), static_cast<int>(s[t[i + 2].at]),
+                              static_cast<int>(s[t[i + 1].at]), static_cast<int>(s[t[i].at]));
+            const __m128i pb = _mm_set_epi32(static_cast<int>(next(3)), static_cast<int>(next(2)),
+                                             static_cast<int>(next(1)), static_cast<int>(next(0)));
+            auto w = [&](int k) { return static_cast<short>(t[i + k].next); };
+            const __m128i wbLo = _mm_set_epi16(w(1), w(1), w(1), w(1), w(0), w(0), w(0), w(0));
+            const __m128i wbHi = _mm_set_epi16(w(3), w(3), w(3), w(3), w(2), w(2), w(2), w(2));
+            auto half8 = [&](__m128i x, __m128i y, __m128i wb) {
+                const __m128i wa = _mm_sub_epi16(full, wb);
+                return _mm_srli_epi16(
+                    _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, wa), _mm_mullo_epi16(y, wb)),
+                                  half),
+                    8);
+            };
+            const __m128i lo =
+                half8(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero), wbLo);
+            const __m128i hi =
+                half8(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero), wbHi);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; i < n; ++i)
             o[i] = t[i].next ? Lerp(s[t[i].at], s[t[i].at + 1], t[i].next) : s[t[i].at];
         return o;
     };
@@ -105,7 +161,7 @@ void SharpScaler::Resample(const std::uint32_t* src, int srcStride, std::uint32_
         }
         const std::uint32_t* a = row(ty.at);
         const std::uint32_t* b2 = row(ty.at + 1);
-        for (int i = 0; i < n; ++i) d[i] = Lerp(a[i], b2[i], ty.next);
+        BlendRows(a, b2, d, n, ty.next);
     }
 }
 
