@@ -78,7 +78,7 @@ class Texts {
 
     // The start-up error box: what went wrong follows, as the part that failed said it.
     std::string CannotStart(const std::string& what) const {
-        return F(T(N_("Munchfall cannot start: %s")), {what});
+        return F(T(N_("The game cannot start: %s")), {what});
     }
 
     // A menu button's picture: "GUI\<stem>1.png", or "...2.png" while hot; the English ones in
