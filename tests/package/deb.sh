@@ -58,7 +58,8 @@ DEB="munchfall_${VERSION}_${ARCH}.deb"
 field() { dpkg-deb -f "$WORK/pkg/$DEB" "$1"; }
 # field | what it must hold
 while IFS='|' read -r name want; do
-  field "$name" | grep -Eq -- "$want" || fail "control field $name is '$(field "$name")'"
+  # From a string: grep -q ending the pipe early would fail dpkg-deb with SIGPIPE.
+  grep -Eq -- "$want" <<<"$(field "$name")" || fail "control field $name is '$(field "$name")'"
 done <<'EOF'
 Package|^munchfall$
 Section|^games$
