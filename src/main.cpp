@@ -3,6 +3,7 @@
 // settings, or else the desktop's (tk::LanguageFromEnvironment).
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "common/Texts.h"
 #include "game/Game.h"
+#include "game/Screens.h"
 #include "game/Startup.h"
 #include "toolkit/Error.h"
 #include "toolkit/Files.h"
@@ -115,10 +117,14 @@ int main(int argc, char** argv) {
         tk::SdlPlatform platform(caption, 800, 600);
         // The player's settings: a missing file means the defaults, a bad entry is named on
         // stderr and left at its default.
+        const std::string settingsPath = tk::SettingsPath();
+        // The very first start: how to play opens by itself, once.
+        std::error_code noFile;
+        const bool firstStart =
+            !settingsPath.empty() && !std::filesystem::exists(settingsPath, noFile);
         const tk::Settings settings = settingsPath.empty()
                                           ? tk::DefaultSettings()
                                           : tk::LoadSettings(settingsPath, std::cerr);
-        platform.SetKeyBindings(tk::KeyBindings(settings.keys));
         platform.ApplyDisplaySettings(settings);
         if (badFolders) throw *badFolders;
         tk::FontLibrary fonts(folders.data);
@@ -154,6 +160,14 @@ int main(int argc, char** argv) {
             }
         };
         game.settingsChanged = keep;
+        // The options screen's window settings: each applied as it changes.
+        game.applyDisplay = [&platform](const tk::Settings& s) {
+            if (s.scaling != platform.GetScaling())
+                platform.SetScaling(s.scaling);
+            else
+                platform.ApplyDisplaySettings(s);
+        };
+        game.largestWindowScale = [&platform] { return platform.LargestWindowScale(); };
         platform.onDisplayChanged = [&game, keep](int windowScale, bool fullscreen) {
             game.settings.windowScale = windowScale;
             game.settings.fullscreen = fullscreen;
@@ -165,6 +179,10 @@ int main(int argc, char** argv) {
             // Nothing of the game is shown: the error, then the end.
             platform.ShowFatalError(caption, game.texts.CannotStart(e.what()));
             return 1;
+        }
+        if (firstStart) {
+            OpenPanel(game, Panel::Help);
+            keep(game.settings);  // from now on there is a settings file
         }
         // The orc's head, square and centred; the head's own picture where the icon is missing.
         tk::Bitmap icon;

@@ -4,6 +4,7 @@
 #include "game/Game.h"
 #include "game/PadMenu.h"
 #include "game/Pause.h"
+#include "game/Screens.h"
 #include "game/Sounds.h"
 #include "menu/Menu.h"
 #include "toolkit/Error.h"
@@ -90,6 +91,17 @@ void StartRound(Game& g) {
 }
 
 void EndRound(Game& g) {
+    ReturnToMenu(g);
+    RecordResult(g);
+}
+
+void LeaveRound(Game& g) {
+    if (!g.round.Running()) return;
+    ResumeRound(g);  // closes the pause's screens too
+    ReturnToMenu(g);
+}
+
+void ReturnToMenu(Game& g) {
     GameWindow& w = g.window;
     w.effects->StopAll();  // the round's sounds end with it
     g.buffs.SetAll(-0.1);
@@ -102,7 +114,6 @@ void EndRound(Game& g) {
     ShowMenu(w, g.locations.current);
     g.round.phase = Phase::Menu;
     ResetOrcForMenu(g.orc, w.orc);  // its height is left alone: a jump under way finishes
-    RecordResult(g);
 }
 
 void RecordResult(Game& g) {
@@ -110,7 +121,7 @@ void RecordResult(Game& g) {
     // Saved before the box is shown: a game ended while the box is open (a signal, the display
     // gone) has kept the result all the same, and the place shown is the one the file holds.
     std::string failure;
-    const std::int32_t place = KeepResult(g.records, g.round.score, failure);
+    const std::int32_t place = KeepResult(g.records, g.round.score, failure, g.settings.playerName);
     SoundResult(*w.effects, place > 0);
     if (place > 0) {
         w.recordsScroll->SetVisible(true);
@@ -136,6 +147,8 @@ void BindHandlers(Game& g) {
     button(w.newGameButton, "NewGame", StartRound);
     button(w.exitButton, "Exit", [](Game& game) { game.app.Terminate(); });  // nothing saved
     button(w.recordsButton, "Records", [](Game& game) { ToggleRecordsScroll(game.window); });
+    button(w.optionsButton, "Options", [](Game& game) { OpenPanel(game, Panel::Options); });
+    button(w.helpButton, "Help", [](Game& game) { OpenPanel(game, Panel::Help); });
     auto arrow = [&g](tk::Image* a, Location to) {
         a->OnClick = [&g, to] {
             SoundClick(*g.window.effects);
@@ -156,6 +169,6 @@ void BindHandlers(Game& g) {
     w.chewingTick->OnTimer = bind(OnChewingTick);
     w.volumeLabelTimer->OnTimer = bind(OnVolumeLabelTimer);
     g.app.OnInput = [&g](const tk::Event& ev) {
-        return OnPadMenuInput(g, ev) || OnPlayerInput(g, ev);
+        return OnPanelInput(g, ev) || OnPadMenuInput(g, ev) || OnPlayerInput(g, ev);
     };
 }

@@ -52,6 +52,12 @@ void OnTransitionTick(Game& g);
 void StartRound(Game& g);
 // The round is over: back to the menu, then the result.
 void EndRound(Game& g);
+// The player leaves a round before its end (from the pause menu): back to the menu as at the
+// round's end, but no result is entered and Records.dat is not written.
+void LeaveRound(Game& g);
+// What a round's end and leaving a round share: the round's timers, items and tags go, the
+// menu comes back.
+void ReturnToMenu(Game& g);
 // The result: entered in the table where it beats a place and saved (KeepResult), then shown
 // in the modal box, the list refilled, and a failed save reported.
 void RecordResult(Game& g);

@@ -5,6 +5,7 @@
 #include "common/Buffs.h"
 #include "common/Texts.h"
 #include "game/PadMenu.h"
+#include "game/Screens.h"
 #include "items/FallingItems.h"
 #include "locations/Locations.h"
 #include "orc/Orc.h"
@@ -39,6 +40,10 @@ struct Game {
     tk::Language language = tk::Language::Russian;
     std::string localeFolder;
     Texts texts;  // every text shown, in `language`
+    // The window as the settings now ask (scale, fullscreen), and the largest whole-number
+    // scale the desktop takes; both unset without a window (the runner).
+    std::function<void(const tk::Settings&)> applyDisplay;
+    std::function<int()> largestWindowScale;
 
     Round round;
     Orc orc;
@@ -47,7 +52,8 @@ struct Game {
     Buffs buffs;
     HighScores records;
     Locations locations;
-    PadMenu padMenu;  // the menu's highlight from a gamepad
+    PadMenu padMenu;  // the menu's highlight from a gamepad or the keyboard
+    Screens screens;  // the pause menu, the options, how to play, a question
 
     GameWindow window;
 };

@@ -5,13 +5,15 @@
 #include <vector>
 
 #include "game/Game.h"
+#include "menu/Menu.h"
 
 namespace {
 
 // What the highlight may be on, top to bottom: the menu's buttons and the arrow shown.
 std::vector<tk::Control*> Choices(const GameWindow& w) {
-    const std::array<tk::Control*, 5> menu = {w.newGameButton, w.recordsButton, w.exitButton,
-                                              w.arrowToAutumn, w.arrowToMeadow};
+    const std::array<tk::Control*, 7> menu = {w.newGameButton, w.recordsButton, w.exitButton,
+                                              w.optionsButton, w.helpButton,    w.arrowToAutumn,
+                                              w.arrowToMeadow};
     std::vector<tk::Control*> shown;
     for (tk::Control* c : menu) {
         if (c->Shown() && c->Enabled()) shown.push_back(c);
@@ -20,7 +22,7 @@ std::vector<tk::Control*> Choices(const GameWindow& w) {
 }
 
 bool InMenu(const Game& g) {
-    return !g.round.Running() && !g.app.OpenMessage() && !g.app.Paused();
+    return !g.round.Running() && !g.app.OpenMessage() && !g.app.Paused() && !AnyPanelOpen(g);
 }
 
 void Highlight(Game& g, tk::Control* c) {
@@ -54,6 +56,35 @@ void Press(Game& g) {
     if (g.padMenu.highlighted == c && !c->Shown()) ClearPadHighlight(g);
 }
 
+// The keyboard in the menu, by physical key whatever it is bound to: Down and Tab move on, Up
+// and Shift+Tab back; Return, Keypad Enter and Space press what is highlighted; Escape closes
+// the records scroll.
+bool OnMenuKey(Game& g, const tk::Event& ev) {
+    if (g.padMenu.highlighted) {
+        const std::vector<tk::Control*> choices = Choices(g.window);
+        if (std::find(choices.begin(), choices.end(), g.padMenu.highlighted) == choices.end())
+            ClearPadHighlight(g);  // hidden or disabled since
+    }
+    const std::string& k = ev.keyName;
+    if (k == "Down" || (k == "Tab" && !ev.shift)) {
+        Step(g, 1);
+        return true;
+    }
+    if (k == "Up" || (k == "Tab" && ev.shift)) {
+        Step(g, -1);
+        return true;
+    }
+    if ((k == "Return" || k == "Keypad Enter" || k == "Space") && g.padMenu.highlighted) {
+        Press(g);
+        return true;
+    }
+    if (k == "Escape" && g.window.recordsScroll->Visible()) {
+        ToggleRecordsScroll(g.window);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool OnPadMenuInput(Game& g, const tk::Event& ev) {
@@ -80,6 +111,8 @@ bool OnPadMenuInput(Game& g, const tk::Event& ev) {
                 return true;
             }
             return false;
+        case tk::Event::KeyDown:
+            return InMenu(g) && OnMenuKey(g, ev);
         default:
             return false;
     }

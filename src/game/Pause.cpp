@@ -1,10 +1,14 @@
 #include "game/Pause.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "common/Texts.h"
 #include "game/Game.h"
+#include "game/Screens.h"
 #include "toolkit/Keyboard.h"
+#include "toolkit/Settings.h"
 
 namespace {
 
@@ -18,6 +22,26 @@ bool IsPauseKey(const Game& g, tk::Key key) {
     if (key == tk::Key::Pause) return true;
     // Escape is the message box's key too; it pauses while the settings bind it to the pause.
     return key == tk::Key::Escape && tk::KeyBindings(g.settings.keys).Bound("Escape", "pause");
+}
+
+// The keys bound to the pause, as the hint names them: "P, Pause, Esc".
+std::string PauseKeys(const Game& g) {
+    std::string list;
+    auto it = g.settings.keys.find("pause");
+    const std::vector<std::string>& keys =
+        it != g.settings.keys.end() ? it->second : tk::DefaultKeyBindings().at("pause");
+    const tk::KeyBindings bindings(g.settings.keys);
+    std::vector<std::string> named;
+    for (const std::string& k : keys) {
+        const std::string name = tk::CanonicalKeyName(k);
+        // Only the keys that do pause: one bound to an action before it does that instead.
+        const bool pauses = bindings.Of(name) == tk::Key::Pause || name == "Escape";
+        if (name.empty() || !pauses || std::find(named.begin(), named.end(), name) != named.end())
+            continue;
+        named.push_back(name);
+        list += (list.empty() ? "" : ", ") + Texts::KeyCaption(name);
+    }
+    return list;
 }
 
 void ShowPauseOverlay(GameWindow& w, bool shown) {
@@ -54,11 +78,19 @@ void PauseRound(Game& g) {
     g.app.Pause();
     g.window.music->Pause();
     g.window.effects->PauseAll();
+    RefreshPauseHint(g);
     ShowPauseOverlay(g.window, true);
+    OpenPanel(g, Panel::PauseMenu);
+}
+
+void RefreshPauseHint(Game& g) {
+    g.window.pauseHint->SetText(g.texts.PauseMenuHint(PauseKeys(g)));
+    g.window.pauseHint->SetX((g.window.Width() - g.window.pauseHint->Width()) / 2);
 }
 
 void ResumeRound(Game& g) {
     if (!g.app.Paused()) return;
+    CloseAllPanels(g);
     ShowPauseOverlay(g.window, false);
     g.window.effects->ResumeAll();
     g.window.music->Resume();

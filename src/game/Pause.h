@@ -22,6 +22,8 @@ bool OnPlayerInput(Game& g, const tk::Event& ev);
 
 void PauseRound(Game& g);
 void ResumeRound(Game& g);
+// The pause menu's hint, naming the keys bound to the pause now, in the language in force.
+void RefreshPauseHint(Game& g);
 bool RoundPaused(const Game& g);
 
 // The player's volume and mute from the settings, given to the music and the effects.

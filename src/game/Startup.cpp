@@ -26,7 +26,8 @@ void ShowLanguage(Game& g) {
     ShowTexts(w, g.texts);
     for (auto [button, stem] :
          {std::pair{w.newGameButton, "NewGame"}, std::pair{w.exitButton, "Exit"},
-          std::pair{w.recordsButton, "Records"}}) {
+          std::pair{w.recordsButton, "Records"}, std::pair{w.optionsButton, "Options"},
+          std::pair{w.helpButton, "Help"}}) {
         ShowButtonHot(*button, g.folder, g.texts, stem, false);
         button->SetFill(tk::FillKind::Picture);
     }
@@ -61,6 +62,8 @@ void StartUp(Game& g) {
     LoadFill(g, w.scorePlate, "GUI\\Flag.png");
     LoadFill(g, w.timePlate, "GUI\\Flag1.png");
     LoadFill(g, w.recordsButton, g.texts.ButtonPicture("Records", false));
+    LoadFill(g, w.optionsButton, g.texts.ButtonPicture("Options", false));
+    LoadFill(g, w.helpButton, g.texts.ButtonPicture("Help", false));
     LoadItemPictures(g.items, g.folder);
     LoadOrcPictures(g.orc, g.folder);
     LoadSoundEffects(*w.effects, g.folder);  // a missing effect is silent, not an error
@@ -70,4 +73,5 @@ void StartUp(Game& g) {
     w.movementTick->SetEnabled(true);
     ApplySoundSettings(g);  // the player's volume over the game's own
     g.app.Pads().SetDeadZone(g.settings.padDeadZone);
+    g.app.GetPlatform().SetKeyBindings(tk::KeyBindings(g.settings.keys));
 }

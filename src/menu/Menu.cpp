@@ -8,6 +8,8 @@ void ShowMenu(GameWindow& window, Location here) {
     window.exitButton->SetEnabled(true);
     window.exitButton->SetVisible(true);
     window.recordsButton->SetVisible(true);
+    window.optionsButton->SetVisible(true);
+    window.helpButton->SetVisible(true);
     if (here == Location::Meadow) window.arrowToAutumn->SetVisible(true);
     if (here == Location::Autumn) window.arrowToMeadow->SetVisible(true);
 }
@@ -17,6 +19,8 @@ void HideMenu(GameWindow& window) {
     window.recordsScroll->SetVisible(false);
     window.recordsButton->SetVisible(false);
     window.exitButton->SetVisible(false);
+    window.optionsButton->SetVisible(false);
+    window.helpButton->SetVisible(false);
 }
 
 void ShowButtonHot(tk::Rect& button, const std::string& folder, const Texts& texts,

@@ -5,7 +5,8 @@
 #include "common/Texts.h"
 #include "scene/GameWindow.h"
 
-// The main menu: New Game, Records and Exit, and the arrow to the other location.
+// The main menu: New Game, Records and Exit, Options and How to play, and the arrow to the
+// other location.
 
 // The buttons and the arrow away from `here` come (the round end, the end of a transition).
 void ShowMenu(GameWindow& window, Location here);

@@ -257,13 +257,14 @@ void SaveHighScores(HighScores& table) {
 namespace {
 
 // Enters a result into a table by the insertion rule; the place taken, 0 for none.
-std::int32_t EnterInto(std::array<ScoreEntry, 11>& places, std::int32_t score) {
+std::int32_t EnterInto(std::array<ScoreEntry, 11>& places, std::int32_t score,
+                       const std::string& name) {
     for (std::int32_t i = 1; i <= 10; ++i) {
         ScoreEntry& place = places[static_cast<std::size_t>(i)];
         if (place.score >= score) continue;
         for (std::int32_t j = 10; j >= i + 1; --j)
             places[static_cast<std::size_t>(j)] = places[static_cast<std::size_t>(j - 1)];
-        SetEntryName(place, PlayerName());
+        SetEntryName(place, name.empty() ? PlayerName() : name);
         place.score = score;
         return i;
     }
@@ -272,17 +273,18 @@ std::int32_t EnterInto(std::array<ScoreEntry, 11>& places, std::int32_t score) {
 
 }  // namespace
 
-std::int32_t EnterResult(HighScores& table, std::int32_t score) {
-    return EnterInto(table.places, score);
+std::int32_t EnterResult(HighScores& table, std::int32_t score, const std::string& name) {
+    return EnterInto(table.places, score, name);
 }
 
-std::int32_t KeepResult(HighScores& table, std::int32_t score, std::string& failure) {
+std::int32_t KeepResult(HighScores& table, std::int32_t score, std::string& failure,
+                        const std::string& name) {
     failure.clear();
     table.unsaved.push_back(score);
     std::int32_t place = 0;
     try {
         LockedSave(table, [&](std::array<ScoreEntry, 11>& places) {
-            for (std::int32_t s : table.unsaved) place = EnterInto(places, s);
+            for (std::int32_t s : table.unsaved) place = EnterInto(places, s, name);
         });
         table.unsaved.clear();
     } catch (const std::exception& e) {
@@ -317,6 +319,20 @@ void FillList(const HighScores& table, tk::ListBox& list, std::int32_t underline
         item.font.family = "Comic Sans Ms";
     }
     list.EndUpdate();
+}
+
+void ResetHighScores(HighScores& table) {
+    // The old table goes through the same save as every other, to its own file.
+    HighScores old = table;
+    old.saveTo = table.saveTo + ".bak";
+    SaveHighScores(old);
+    for (std::size_t i = 1; i <= 10; ++i) table.places[i] = ScoreEntry{};
+    try {
+        SaveHighScores(table);
+    } catch (...) {
+        table.places = old.places;
+        throw;
+    }
 }
 
 std::string PlayerName() {

@@ -44,9 +44,10 @@ void LoadHighScores(HighScores& table, const std::string& folder, tk::ListBox& l
 // Once start-up has succeeded: a first start that keeps the table in the game folder leaves an
 // empty Records.dat there, as the game always has. A link of that name is never followed.
 void MarkHighScoresFile(const HighScores& table, const std::string& folder);
-// Enters a result where it beats a place, under the player's name; the later places move down
-// and the tenth drops out. Returns the place taken, 0 for none.
-std::int32_t EnterResult(HighScores& table, std::int32_t score);
+// Enters a result where it beats a place, under `name` ("": the player's login name,
+// PlayerName); the later places move down and the tenth drops out. Returns the place taken, 0
+// for none.
+std::int32_t EnterResult(HighScores& table, std::int32_t score, const std::string& name = "");
 // Refills the list with the table's lines, underlining place `underline` (0: none).
 void FillList(const HighScores& table, tk::ListBox& list, std::int32_t underline);
 // Writes the whole table as it is in memory to its Records.dat (`saveTo`, with the folders it
@@ -61,11 +62,17 @@ void SaveHighScores(HighScores& table);
 // any a failed save did not keep) entered into what it holds now, and the whole written back,
 // as SaveHighScores does. Returns the place taken in that table (0: none), which is then the
 // table in memory. A save that fails leaves the result entered in memory and `failure` naming
-// the file and the reason; empty otherwise.
-std::int32_t KeepResult(HighScores& table, std::int32_t score, std::string& failure);
+// the file and the reason; empty otherwise. Results are entered under `name`, as EnterResult.
+std::int32_t KeepResult(HighScores& table, std::int32_t score, std::string& failure,
+                        const std::string& name = "");
 // Whether bytes are a Records.dat as the game writes it, or an empty one: whole slots, at most
 // slot 0 and ten places, every name length 0..100.
 bool IsTable(const std::vector<unsigned char>& bytes);
+
+// Empties the table at the player's asking. The old one is first saved beside it, as
+// Records.dat.bak; raises tk::Error naming the file if either cannot be written, and the table
+// is then as it was.
+void ResetHighScores(HighScores& table);
 
 // The name of the player running the game, as it is entered in the table.
 std::string PlayerName();

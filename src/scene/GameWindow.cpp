@@ -143,13 +143,26 @@ GameWindow::GameWindow(tk::Application& app) : tk::Form(800, 600) {
     gauges.doubleSpeed = MakeGauge(this, "doubleSpeedGauge", 416, Embedded::GaugeSpeed);
     chewingTick = std::make_unique<tk::Timer>(sched, "chewingTick", 100, true);
     gauges.sponge = MakeGauge(this, "spongeGauge", 480, Embedded::GaugeSponge);
+    optionsButton = MakeRect(this, "optionsButton", 568, 344, 200, 100, tk::FillKind::Picture);
+    helpButton = MakeRect(this, "helpButton", 568, 448, 200, 100, tk::FillKind::Picture);
 
     overlay = MakeRect(this, "overlay", 0, 0, 800, 600, tk::FillKind::None);
     pauseOverlay = MakeImage(overlay, "pauseOverlay", 0, 0, 800, 600);
     pauseOverlay->SetPictureFromMemory(kDimPng, sizeof kDimPng);
     pauseOverlay->SetVisible(false);
-    pauseTitle = MakeBanner(overlay, "pauseTitle", 64, 210, english.Paused());
-    pauseHint = MakeBanner(overlay, "pauseHint", 22, 320, english.PauseHint());
+    pauseTitle = MakeBanner(overlay, "pauseTitle", 64, 84, english.Paused());
+    pauseHint = MakeBanner(overlay, "pauseHint", 22, 520, english.PauseMenuHint("P, Pause, Esc"));
+    panel.backdrop = MakeImage(overlay, "panelBackdrop", 0, 0, 800, 600);
+    panel.backdrop->SetPictureFromMemory(kDimPng, sizeof kDimPng);
+    panel.backdrop->SetVisible(false);
+    panel.title = MakeBanner(overlay, "panelTitle", 40, 16, "");
+    for (std::size_t i = 0; i < panel.rows.size(); ++i)
+        panel.rows[i] = MakeBanner(overlay, "panelRow", 24, 0, "");
+    panel.note = MakeBanner(overlay, "panelNote", 20, 560, "");
+    for (tk::Image*& p : panel.pictures) {
+        p = MakeImage(overlay, "panelPicture", 0, 0, 26, 26);
+        p->SetVisible(false);
+    }
     volumeLabel = MakeBanner(overlay, "volumeLabel", 26, 24, "");
     // It shows over the running scene (the sun, the sky), not over the pause's dimming: its own
     // dark plate keeps it readable there.
@@ -160,8 +173,8 @@ GameWindow::GameWindow(tk::Application& app) : tk::Form(800, 600) {
 
 void ShowTexts(GameWindow& w, const Texts& texts) {
     if (!w.timeLabel->Visible()) w.timeLabel->SetText(texts.TimePlaceholder());
-    for (auto [banner, text] :
-         {std::pair{w.pauseTitle, texts.Paused()}, std::pair{w.pauseHint, texts.PauseHint()}}) {
+    for (auto [banner, text] : {std::pair{w.pauseTitle, texts.Paused()},
+                                std::pair{w.pauseHint, texts.PauseMenuHint("P, Pause, Esc")}}) {
         banner->SetText(text);
         banner->SetX((w.Width() - banner->Width()) / 2);
     }

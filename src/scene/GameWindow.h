@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,19 @@ struct BuffGauges {
     tk::Image* magnet;
     tk::Image* doubleSpeed;
     tk::Image* sponge;
+};
+
+// The screens over the scene (the pause menu, the options, how to play, a question): a title,
+// rows of text the player chooses from or reads, a note under them, and the pictures how to
+// play shows beside its lines. Hidden until needed.
+inline constexpr int kPanelRows = 20;
+inline constexpr int kPanelPictures = 10;
+struct MenuPanel {
+    tk::Image* backdrop;  // dims the scene further, behind every screen but the pause menu
+    tk::Label* title;
+    std::array<tk::Label*, kPanelRows> rows;
+    tk::Label* note;
+    std::array<tk::Image*, kPanelPictures> pictures;
 };
 
 // The game window and the whole scene, 800 x 600. Controls are created in drawing order (later
@@ -66,6 +80,9 @@ class GameWindow : public tk::Form {
     tk::Rect* recordsButton;
     BuffGauges gauges;
     std::unique_ptr<tk::Timer> chewingTick;  // 100 ms: the head's chewing frames
+    // The menu's own screens, below Exit where nothing else sits.
+    tk::Rect* optionsButton;
+    tk::Rect* helpButton;
 
     // Over everything: the pause (a dimmed scene, its title and how to go on) and the volume
     // shown for a moment after the player changed it. Hidden until needed. Created after every
@@ -74,6 +91,7 @@ class GameWindow : public tk::Form {
     tk::Image* pauseOverlay;
     tk::Label* pauseTitle;
     tk::Label* pauseHint;
+    MenuPanel panel;
     tk::Label* volumeLabel;
     // 1500 ms, runs while paused: hides the volume label again.
     std::unique_ptr<tk::Timer> volumeLabelTimer;

@@ -250,6 +250,7 @@ void Application::Dispatch(const Event& ev) {
             break;
         case Event::FocusLost:
         case Event::FocusGained:
+        case Event::Text:  // only the game's OnInput reads letters
             break;
         case Event::PadButtonDown:  // fed to the pads above
         case Event::PadButtonUp:

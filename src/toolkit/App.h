@@ -41,10 +41,17 @@ struct Event {
         PadStick,
         PadRemoved,
         PadDown,
-        PadUp
+        PadUp,
+        Text  // letters typed (`text`, UTF-8), as the keyboard's layout makes them
     };
     Type type = Quit;
+    // KeyDown and KeyUp: what the key does under the bindings in force (Count: nothing), the
+    // physical key by its SDL scancode name ("Down", "Tab", "Keypad Enter"), whatever it is
+    // bound to, and whether a Shift key was held with it.
     Key key = Key::Count;
+    std::string keyName;
+    bool shift = false;
+    std::string text;    // for Text
     float x = 0, y = 0;  // scene coordinates for pointer events; the stick for PadStick
     int pad = 0;         // which pad, for the machine's pad events
     PadButton button = PadButton::Count;
@@ -67,6 +74,8 @@ class Platform {
     virtual void Present(const Form& form, const MessageBoxView* box) = 0;
     virtual void ShowWindow() {}
     virtual AudioBackend& Audio() = 0;
+    // What each physical key does from now on (the `key` of the key events it gives).
+    virtual void SetKeyBindings(const KeyBindings& bindings) = 0;
 };
 
 // The application object: runs the main loop on one thread, fires the timers, dispatches the

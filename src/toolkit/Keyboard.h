@@ -18,6 +18,10 @@ enum class Key { A, D, Space, Return, Escape, Pause, Mute, VolumeDown, VolumeUp,
 Key KeyFromName(std::string_view name);
 const char* KeyName(Key k);
 
+// A physical key's name as SDL spells it ("keypad enter" gives "Keypad Enter"); "" for a
+// name SDL does not know.
+std::string CanonicalKeyName(std::string_view name);
+
 // The key an action of the settings file stands for ("walk_left" is A, "jump" is Space, ...);
 // Count for a name that is no action.
 Key ActionKey(std::string_view action);

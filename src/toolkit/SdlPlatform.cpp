@@ -315,6 +315,10 @@ void SdlPlatform::SetScaling(Scaling scaling) {
     if (m.shown) m.Show();
 }
 
+int SdlPlatform::LargestWindowScale() const {
+    return impl_->LargestScale();
+}
+
 Scaling SdlPlatform::GetScaling() const {
     return impl_->fill ? Scaling::Fill : Scaling::Whole;
 }
@@ -348,7 +352,7 @@ std::pair<int, int> SdlPlatform::Impl::UsableArea() const {
 // The largest whole-number window scale for the desktop the window is on.
 int SdlPlatform::Impl::LargestScale() const {
     const auto [w, h] = UsableArea();
-    return LargestWindowScale(sceneW, sceneH, w, h);
+    return tk::LargestWindowScale(sceneW, sceneH, w, h);
 }
 
 void SdlPlatform::Impl::SetWindowScale(int scale) {
@@ -580,10 +584,17 @@ std::optional<Event> SdlPlatform::Impl::Translate(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (WindowKey(e.key)) return std::nullopt;  // the window's, not the game's
-            if (e.key.repeat) return std::nullopt;
+            if (e.key.repeat || e.key.keysym.scancode == SDL_SCANCODE_UNKNOWN) return std::nullopt;
+            // Every key comes, bound or not: the menus read the physical key, the round what
+            // it is bound to.
             ev.key = KeyOf(e.key.keysym.scancode);
-            if (ev.key == Key::Count) return std::nullopt;
+            ev.keyName = SDL_GetScancodeName(e.key.keysym.scancode);
+            ev.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
             ev.type = e.type == SDL_KEYDOWN ? Event::KeyDown : Event::KeyUp;
+            return ev;
+        case SDL_TEXTINPUT:
+            ev.type = Event::Text;
+            ev.text = e.text.text;
             return ev;
         case SDL_MOUSEMOTION: {
             ev.type = Event::PointerMove;

@@ -40,7 +40,7 @@ class SdlPlatform : public Platform {
     void SetIcon(const Bitmap& picture);
     // What each physical key does from now on; key names SDL does not know are left out.
     // Until called, the default bindings hold.
-    void SetKeyBindings(const KeyBindings& bindings);
+    void SetKeyBindings(const KeyBindings& bindings) override;
     // An error before the game window was shown: on stderr, and in a small window of its own
     // drawn like the game's message box with the bundled font (so it needs nothing of the
     // desktop's). Returns once the player closes it (OK, Enter, Escape, the close box) or the
@@ -59,6 +59,8 @@ class SdlPlatform : public Platform {
     // one it goes back to), and whether it is fullscreen.
     int WindowScale() const;
     bool Fullscreen() const;
+    // The largest whole-number window scale the desktop the window is on takes.
+    int LargestWindowScale() const;
     // How fullscreen and a window resized to no whole multiple show the scene: filled at the
     // largest size that keeps its aspect, or at the largest whole scale with bars. Applies at
     // once; the window's own steps (Ctrl + = and -) stay whole either way.

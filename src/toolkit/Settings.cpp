@@ -12,6 +12,7 @@
 
 #include "toolkit/Error.h"
 #include "toolkit/Files.h"
+#include "toolkit/Keyboard.h"
 #include "toolkit/Language.h"
 
 namespace tk {
@@ -283,10 +284,20 @@ Settings LoadSettings(const std::string& path, std::ostream& warnings) {
                         v.push_back(*name);
                     }
                 }
-                if (ok)
-                    s.keys[a] = v;
-                else
+                if (!ok) {
                     Warn(warnings, path, "'keys." + a + "' must be a list of key names");
+                    continue;
+                }
+                // A name SDL does not know binds nothing; the action keeps the keys it knows.
+                std::vector<std::string> known;
+                for (const std::string& name : v) {
+                    if (CanonicalKeyName(name).empty())
+                        warnings << "Munchfall: " << path << ": unknown key name '" << name
+                                 << "' in 'keys." << a << "' is ignored\n";
+                    else
+                        known.push_back(name);
+                }
+                s.keys[a] = known;
             }
         } else {
             Warn(warnings, path, "unknown setting '" + k + "' is ignored");

@@ -27,8 +27,8 @@ struct Settings {
     // What each action is bound to: physical keys by their SDL scancode names ("A", "Left",
     // "Space", "Keypad Enter"). An action missing here keeps its default keys.
     std::map<std::string, std::vector<std::string>> keys;
-    // The name results are entered under where there is no login (the browser); "" until the
-    // player was asked. The desktop uses the login name and keeps this as it is.
+    // The name results are entered under, as the player chose it; "" for the login name (in
+    // the browser, where there is none, "" until the player was asked).
     std::string playerName;
 
     bool operator==(const Settings&) const = default;

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/Picture.h"
 #include "toolkit/Font.h"
+#include "toolkit/Picture.h"
 #include "toolkit/Utf8.h"
 
 namespace tk {

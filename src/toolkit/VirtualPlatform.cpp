@@ -17,7 +17,7 @@ std::optional<Event> VirtualPlatform::WaitEvent(std::int64_t deadlineUs) {
         clock_.Set(t);
         Event ev = std::move(it->second);
         queue_.erase(it);
-        return ev;
+        return Deliver(std::move(ev));
     }
     if (deadlineUs != std::numeric_limits<std::int64_t>::max()) clock_.Set(deadlineUs);
     return std::nullopt;
@@ -29,9 +29,19 @@ std::optional<Event> VirtualPlatform::PollEvent() {
         auto it = queue_.begin();
         Event ev = std::move(it->second);
         queue_.erase(it);
-        return ev;
+        return Deliver(std::move(ev));
     }
     return std::nullopt;
+}
+
+Event VirtualPlatform::Deliver(Event ev) {
+    if ((ev.type != Event::KeyDown && ev.type != Event::KeyUp) || ev.keyName.empty()) return ev;
+    const bool down = ev.type == Event::KeyDown;
+    if (ev.keyName == "Left Shift") leftShift_ = down;
+    if (ev.keyName == "Right Shift") rightShift_ = down;
+    ev.key = bindings_.Of(ev.keyName);
+    ev.shift = leftShift_ || rightShift_;
+    return ev;
 }
 
 void VirtualPlatform::Post(std::int64_t timeUs, Event ev) {

@@ -27,6 +27,9 @@ class VirtualPlatform : public Platform {
     // Called with every frame the loop shows (tests draw them).
     std::function<void(const Form&, const MessageBoxView*)> onPresent;
     AudioBackend& Audio() override { return audio_; }
+    // Key events posted with a keyName get their `key` from these bindings when they come,
+    // and their `shift` from the Shift keys posted before them, as a real keyboard's do.
+    void SetKeyBindings(const KeyBindings& bindings) override { bindings_ = bindings; }
 
     // Queues an event for the given time; events at equal times keep their posting order.
     // An event marked afterTimers comes after the timers due at its time, others before them.
@@ -35,7 +38,10 @@ class VirtualPlatform : public Platform {
     bool Idle() const { return queue_.empty(); }
 
   private:
+    Event Deliver(Event ev);
     VirtualClock clock_;
+    KeyBindings bindings_;
+    bool leftShift_ = false, rightShift_ = false;
     NullAudio audio_;
     std::multimap<std::pair<std::int64_t, int>, Event> queue_;  // (time, phase)
     std::uint64_t presents_ = 0;

@@ -73,7 +73,7 @@ struct Expected {
 
 std::vector<Expected> catalogue() {
     std::vector<Expected> all;
-    for (const char* b : {"NewGame", "Records", "Exit"})
+    for (const char* b : {"NewGame", "Records", "Exit", "Options", "Help"})
         for (const char* v : {"1", "2"})
             all.push_back({kGame + "/GUI/" + b + v + ".png", 200, 100});
     for (const char* f : {"Flag", "Flag1"}) all.push_back({kGame + "/GUI/" + f + ".png", 185, 52});
@@ -218,6 +218,8 @@ TEST(Art, HighlightedVariantsDiffer) {
     for (auto [a, b] : {std::pair{"NewGame1", "NewGame2"},
                         {"Records1", "Records2"},
                         {"Exit1", "Exit2"},
+                        {"Options1", "Options2"},
+                        {"Help1", "Help2"},
                         {"ArrowR", "ArrowRC"}}) {
         Picture p = game(std::string("GUI/") + a + ".png"),
                 q = game(std::string("GUI/") + b + ".png");
@@ -334,7 +336,7 @@ TEST(Art, GamePicturesAreShownOnAWholePixelGrid) {
         int grid;  // the screen pixels its pixels must come to, 0: any
     };
     std::vector<Shown> all;
-    for (const char* b : {"NewGame", "Records", "Exit"})
+    for (const char* b : {"NewGame", "Records", "Exit", "Options", "Help"})
         for (const char* v : {"1", "2"})
             all.push_back({std::string("GUI/") + b + v + ".png", 200, 100, 0});
     for (const char* f : {"Flag", "Flag1"})

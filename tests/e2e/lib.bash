@@ -61,7 +61,14 @@ start_wm() {
 # Starts the game; sets WIN to its window once it is mapped. It speaks the desktop's language:
 # LANG is GAME_LANG (by default ru_RU.UTF-8, so the game speaks Russian as the runner does,
 # whether or not that locale is generated), LANGUAGE is GAME_LANGUAGE, LC_* are unset.
+# The game plays as for a player who has started it before (a settings file of the defaults), so
+# how to play does not open by itself; FIRST_START=1 starts it as for the very first time.
 start_game() {
+  local conf="$XDG_CONFIG_HOME/munchfall/settings.toml"
+  if [ "${FIRST_START:-0}" != 1 ] && [ ! -e "$conf" ]; then
+    mkdir -p "$(dirname "$conf")"
+    : >"$conf"
+  fi
   env -u LC_ALL -u LC_MESSAGES LANGUAGE="${GAME_LANGUAGE:-}" LANG="${GAME_LANG:-ru_RU.UTF-8}" \
     "$GAME/munchfall" >"$WORK/game.out" 2>"$WORK/game.err" &
   GAME_PID=$!

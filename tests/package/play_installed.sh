@@ -25,6 +25,11 @@ WIN=$(xdotool search --onlyvisible --name '^Munchfall$' | head -n1)
 geom=$(xwininfo -id "$WIN")
 echo "$geom" | grep -q 'Width: 800' && echo "$geom" | grep -q 'Height: 600' || fail "window: $geom"
 
+# The very first start opens how to play, and keeps the settings so that it does not again:
+# Esc closes it.
+wait_for 10 test -s "$HOME/.config/munchfall/settings.toml" || fail "no settings file after the first start"
+xdotool key --window "$WIN" Escape
+
 # The menu: New Game drawn from the installed picture (the middle of the button has the mean
 # colour of the middle of GUI/NewGame1.png), and the orc standing in it.
 want=$(convert "$GAME_SRC/GUI/NewGame1.png" -resize 200x100\! -crop 120x50+40+22 +repage \

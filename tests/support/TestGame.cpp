@@ -32,7 +32,8 @@ const std::vector<std::string>& GameFolderPictures() {
         std::vector<std::string> v = {"GUI/NewGame1.png", "GUI/NewGame2.png", "GUI/Records1.png",
                                       "GUI/Records2.png", "GUI/Exit1.png",    "GUI/Exit2.png",
                                       "GUI/Flag.png",     "GUI/Flag1.png",    "GUI/ArrowR.png",
-                                      "GUI/ArrowRC.png"};
+                                      "GUI/ArrowRC.png",  "GUI/Options1.png", "GUI/Options2.png",
+                                      "GUI/Help1.png",    "GUI/Help2.png"};
         v.insert(v.end(), ItemPictureFiles().begin(), ItemPictureFiles().end());
         for (const char* side : {"OrcRight", "OrcLeft"}) {
             for (const char* p : {"Head", "Foot", "HandRight", "HandLeft"})
@@ -47,9 +48,10 @@ const std::vector<std::string>& GameFolderPictures() {
 }
 
 const std::vector<std::string>& EnglishButtonPictures() {
-    static const std::vector<std::string> files = {"GUI/en/NewGame1.png", "GUI/en/NewGame2.png",
-                                                   "GUI/en/Records1.png", "GUI/en/Records2.png",
-                                                   "GUI/en/Exit1.png",    "GUI/en/Exit2.png"};
+    static const std::vector<std::string> files = {
+        "GUI/en/NewGame1.png", "GUI/en/NewGame2.png", "GUI/en/Records1.png", "GUI/en/Records2.png",
+        "GUI/en/Exit1.png",    "GUI/en/Exit2.png",    "GUI/en/Options1.png", "GUI/en/Options2.png",
+        "GUI/en/Help1.png",    "GUI/en/Help2.png"};
     return files;
 }
 

@@ -282,8 +282,8 @@ TEST(SimKeys, TheSoundKeysAndTheFocusAreScriptLinesAndBadOnesAreNamed) {
         const char* message;
     };
     const Bad bad[] = {
-        {"100 key down F\n", "", "key 'F' is bound to nothing"},
-        {"100 key down Space\n", "[keys]\njump = [\"W\"]\n", "key 'Space' is bound to nothing"},
+        {"100 key down Foo\n", "", "'Foo' is no key SDL knows"},
+        {"100 key down\n", "", "expected 'key down|up NAME'"},
         {"100 focus\n", "", "expected 'focus lost' or 'focus gained'"},
         {"100 focus sideways\n", "", "expected 'focus lost' or 'focus gained'"},
         {"100 focus lost now\n", "", "unexpected 'now'"},

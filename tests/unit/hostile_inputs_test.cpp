@@ -309,7 +309,7 @@ TEST(HostileInputs, ScriptLinesAndTheirErrorsAreBounded) {
          "line 2: longer than 4096 bytes, starting '" + x.substr(0, 80) + "...'"},
         {"a line without an end", x, "line 1: longer than 4096 bytes"},
         {"a key name of 4000 bytes", "100 key down " + x.substr(0, 4000) + "\n",
-         "key '" + x.substr(0, 80) + "...' (4000 bytes) is bound to nothing"},
+         "'" + x.substr(0, 80) + "...' (4000 bytes) is no key SDL knows"},
         {"a line of 4096 bytes is taken", "100 move 1 1" + std::string(4096 - 12, ' ') + "\n", ""},
     };
     for (const Case& c : cases) {

@@ -27,20 +27,24 @@ struct KeysOnSdl : ::testing::Test {
         e.key.keysym.sym = keycode;
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
-    void ExpectKey(tk::Event::Type type, tk::Key key) {
+    // The next event is this key: what it does, and the physical key by its SDL name.
+    void ExpectKey(tk::Event::Type type, tk::Key key, const char* name = nullptr) {
         const std::optional<tk::Event> ev = platform.PollEvent();
         ASSERT_TRUE(ev.has_value());
         EXPECT_EQ(ev->type, type);
         EXPECT_EQ(ev->key, key);
+        if (name) {
+            EXPECT_EQ(ev->keyName, name);
+        }
     }
 };
 
-TEST_F(KeysOnSdl, RussianLayoutKeysAreTheGameKeysAndOtherKeysAreNone) {
+TEST_F(KeysOnSdl, RussianLayoutKeysAreTheGameKeysAndOtherKeysDoNothingButComeByName) {
     struct Press {
         const char* what;
         SDL_Scancode scancode;
         SDL_Keycode keycode;  // what the layout prints on the key
-        std::optional<tk::Key> key;
+        tk::Key key;          // Count: nothing in a round; the menus still read it by name
     };
     const Press presses[] = {
         {"A position, Cyrillic ef", SDL_SCANCODE_A, 0x0444, tk::Key::A},
@@ -50,10 +54,12 @@ TEST_F(KeysOnSdl, RussianLayoutKeysAreTheGameKeysAndOtherKeysAreNone) {
         {"keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, tk::Key::Return},
         {"Escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, tk::Key::Escape},
         // Letters that look like A or D but sit elsewhere are not the game's keys.
-        {"F position, Cyrillic a", SDL_SCANCODE_F, 0x0430, std::nullopt},
-        {"Q position, French a", SDL_SCANCODE_Q, SDLK_a, std::nullopt},
-        {"L position, Cyrillic de", SDL_SCANCODE_L, 0x0434, std::nullopt},
-        {"W", SDL_SCANCODE_W, SDLK_w, std::nullopt},
+        {"F position, Cyrillic a", SDL_SCANCODE_F, 0x0430, tk::Key::Count},
+        {"Q position, French a", SDL_SCANCODE_Q, SDLK_a, tk::Key::Count},
+        {"L position, Cyrillic de", SDL_SCANCODE_L, 0x0434, tk::Key::Count},
+        {"W", SDL_SCANCODE_W, SDLK_w, tk::Key::Count},
+        {"the down arrow", SDL_SCANCODE_DOWN, SDLK_DOWN, tk::Key::Count},
+        {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, tk::Key::Count},
     };
     while (platform.PollEvent()) {
     }
@@ -61,10 +67,8 @@ TEST_F(KeysOnSdl, RussianLayoutKeysAreTheGameKeysAndOtherKeysAreNone) {
         SCOPED_TRACE(p.what);
         Push(SDL_KEYDOWN, p.scancode, p.keycode);
         Push(SDL_KEYUP, p.scancode, p.keycode);
-        if (p.key) {
-            ExpectKey(tk::Event::KeyDown, *p.key);
-            ExpectKey(tk::Event::KeyUp, *p.key);
-        }
+        ExpectKey(tk::Event::KeyDown, p.key, SDL_GetScancodeName(p.scancode));
+        ExpectKey(tk::Event::KeyUp, p.key, SDL_GetScancodeName(p.scancode));
         EXPECT_FALSE(platform.PollEvent().has_value());
     }
 }

@@ -235,7 +235,7 @@ TEST(Language, TheGameSpeaksItAndCanChangeItInPlay) {
 
     UseLanguage(ru.t.g(), tk::Language::English);
     EXPECT_EQ(w.pauseTitle->Text(), "Paused");
-    EXPECT_EQ(w.pauseHint->Text(), "Press P or Esc, or click, to continue");
+    EXPECT_EQ(w.pauseHint->Text(), "↑ ↓ to choose, Enter to select, P, Pause, Esc to continue");
     EXPECT_FLOAT_EQ(w.pauseHint->X(), (800 - w.pauseHint->Width()) / 2);  // centred again
     EXPECT_EQ(w.timeLabel->Text(), "Time: ");
     EXPECT_NE(w.newGameButton->FillPicture().Data(), russianButton.Data());

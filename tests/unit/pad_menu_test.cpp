@@ -29,7 +29,7 @@ struct PadMenuTest : ::testing::Test {
     double now = 0;  // ms
 
     void SetUp() override {
-        for (const char* stem : {"NewGame", "Records", "Exit"}) {
+        for (const char* stem : {"NewGame", "Records", "Exit", "Options", "Help"}) {
             dir.WritePicture(std::string("GUI/") + stem + "1.png", 8, 8, kNormal);
             dir.WritePicture(std::string("GUI/") + stem + "2.png", 8, 8, kHover);
         }
@@ -65,10 +65,9 @@ struct PadMenuTest : ::testing::Test {
     // The menu's controls, top to bottom, with the arrow of the first location.
     std::vector<std::pair<const char*, tk::Control*>> Menu() {
         GameWindow& w = t.window();
-        return {{"NewGame", w.newGameButton},
-                {"Records", w.recordsButton},
-                {"Exit", w.exitButton},
-                {"arrow", w.arrowToAutumn}};
+        return {{"NewGame", w.newGameButton}, {"Records", w.recordsButton},
+                {"Exit", w.exitButton},       {"Options", w.optionsButton},
+                {"Help", w.helpButton},       {"arrow", w.arrowToAutumn}};
     }
     // Which control is highlighted, by name ("" for none); each control must show the picture
     // that goes with it.
@@ -93,11 +92,14 @@ TEST_F(PadMenuTest, UpAndDownWalkTheHighlightRoundTheMenu) {
         {"Down", {PadButton::Down}, "NewGame"},
         {"Down, Down", {PadButton::Down, PadButton::Down}, "Records"},
         {"Down three times", {PadButton::Down, PadButton::Down, PadButton::Down}, "Exit"},
-        {"Down four times", std::vector<PadButton>(4, PadButton::Down), "arrow"},
-        {"Down five times: round to the top", std::vector<PadButton>(5, PadButton::Down),
+        {"Down four times", std::vector<PadButton>(4, PadButton::Down), "Options"},
+        {"Down five times", std::vector<PadButton>(5, PadButton::Down), "Help"},
+        {"Down six times", std::vector<PadButton>(6, PadButton::Down), "arrow"},
+        {"Down seven times: round to the top", std::vector<PadButton>(7, PadButton::Down),
          "NewGame"},
         {"Up", {PadButton::Up}, "arrow"},
-        {"Up, Up", {PadButton::Up, PadButton::Up}, "Exit"},
+        {"Up, Up", {PadButton::Up, PadButton::Up}, "Help"},
+        {"Up four times", std::vector<PadButton>(4, PadButton::Up), "Exit"},
         {"Down, Up: round to the bottom", {PadButton::Down, PadButton::Up}, "arrow"},
         {"Left, Right and Start move nothing",
          {PadButton::Down, PadButton::Left, PadButton::Right, PadButton::Start},
@@ -176,8 +178,7 @@ TEST_F(PadMenuTest, SouthPressesWhatIsHighlighted) {
 }
 
 TEST_F(PadMenuTest, SouthOnExitEndsTheGame) {
-    Pad(PadButton::Up);
-    Pad(PadButton::Up);
+    for (int i = 0; i < 3; ++i) Pad(PadButton::Down);
     tk::Event e;
     e.type = tk::Event::PadButtonDown;
     e.button = PadButton::South;

@@ -334,6 +334,34 @@ TEST_F(PauseGame, AKeyHeldIntoThePauseIsLetGoAndTheOrcStands) {
     EXPECT_EQ(g().orc.walk, Walk::Standing);
 }
 
+TEST(PauseHint, NamesTheKeysThatPauseUnderTheBindingsInForce) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> pause;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {"the defaults", {"P", "Pause", "Escape"}, "P, Pause, Esc"},
+        {"Q alone", {"Q"}, "Q"},
+        {"names as SDL spells them, unknown ones left out", {"q", "Foo", "escape"}, "Q, Esc"},
+        {"a key an earlier action keeps", {"A", "Q"}, "Q"},
+        {"none", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGameFolder dir;
+        TestGame t{dir.Path()};
+        t.g().settings.keys["pause"] = c.pause;
+        t.Start();
+        t.Click(100, 660, 58);
+        t.At(500, [&] { PauseRound(t.g()); });
+        t.RunUntil(600);
+        EXPECT_EQ(t.window().pauseHint->Text(), t.g().texts.PauseMenuHint(c.keys));
+        EXPECT_EQ(t.fonts.MissingGlyphs(t.window().pauseHint->Text(), t.window().pauseHint->Font()),
+                  U"");
+    }
+}
+
 TEST_F(PauseGame, TheOverlayDimsTheSceneAndEveryLetterHasAGlyph) {
     for (const tk::Label* l : {w().pauseTitle, w().pauseHint}) {
         SCOPED_TRACE(l->Text());
@@ -342,7 +370,7 @@ TEST_F(PauseGame, TheOverlayDimsTheSceneAndEveryLetterHasAGlyph) {
         EXPECT_LE(l->X() + l->Width(), 800);
     }
     EXPECT_EQ(w().pauseTitle->Text(), "Пауза");
-    EXPECT_EQ(w().pauseHint->Text(), "Нажмите P, Esc или щёлкните мышью, чтобы продолжить");
+    EXPECT_EQ(w().pauseHint->Text(), "↑ ↓ — выбор, Enter — выполнить, P, Pause, Esc — продолжить");
     NewGame(200);
     t.RunUntil(1000);
     tk::Snapshot before(800, 600, &t.fonts), paused(800, 600, &t.fonts);
@@ -452,7 +480,8 @@ TEST(PausedPlay, TheRecordedPlayWithPausesEndsAsWithoutThemFieldByField) {
     };
     constexpr double kPause = 7000;
     // Two pauses of 7 s: one in the first round from losing the focus, ended by P; one in the
-    // second from Escape, ended by a click. Every later line moves on by the pauses before it.
+    // second from Escape, ended by a click off the pause menu's choices. Every later line moves on
+    // by the pauses before it.
     struct Pause {
         double at;
         std::vector<std::string> begin, end;
@@ -460,7 +489,7 @@ TEST(PausedPlay, TheRecordedPlayWithPausesEndsAsWithoutThemFieldByField) {
     };
     std::vector<Pause> pauses = {
         {QuietMoment(lines, 20000), {"focus lost"}, {"key down P", "key up P"}},
-        {QuietMoment(lines, 150000), {"key down Escape", "key up Escape"}, {"click 400 300"}},
+        {QuietMoment(lines, 150000), {"key down Escape", "key up Escape"}, {"click 60 560"}},
     };
     std::vector<Line> paused;
     double shift = 0;
@@ -497,8 +526,10 @@ TEST(PausedPlay, TheRecordedPlayWithPausesEndsAsWithoutThemFieldByField) {
         EXPECT_EQ(withPauses[i]["Paused"], inPause);
         EXPECT_EQ(withPauses[i]["PauseOverlay"], inPause);
         EXPECT_EQ(withPauses[i]["PlayerVolume"]["MusicPaused"], inPause);
+        EXPECT_EQ(withPauses[i]["Screen"] == "paused", inPause);
         // Nothing else tells the two apart: every game variable, item, tag, control, timer.
-        ExpectSameFields(withPauses[i], plain[i], {"Paused", "PauseOverlay", "PlayerVolume"});
+        ExpectSameFields(withPauses[i], plain[i],
+                         {"Paused", "PauseOverlay", "PlayerVolume", "Screen", "Choice"});
     }
 }
 

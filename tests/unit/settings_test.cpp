@@ -91,6 +91,20 @@ TEST(Settings, EachBadItemIsIgnoredWithOneLineAndTheRestIsKept) {
     }
 }
 
+TEST(Settings, AnUnknownKeyNameIsNamedAndTheActionKeepsTheKeysItKnows) {
+    TempGameFolder dir;
+    dir.Write("settings.toml", "[keys]\njump = [\"Foo\", \"W\"]\npause = [\"Bar\"]\n");
+    std::ostringstream warn;
+    const tk::Settings s = tk::LoadSettings(dir.File("settings.toml"), warn);
+    EXPECT_EQ(Lines(warn.str()), 2) << warn.str();
+    EXPECT_NE(warn.str().find("unknown key name 'Foo' in 'keys.jump'"), std::string::npos)
+        << warn.str();
+    EXPECT_NE(warn.str().find("unknown key name 'Bar' in 'keys.pause'"), std::string::npos)
+        << warn.str();
+    EXPECT_EQ(s.keys.at("jump"), std::vector<std::string>{"W"});
+    EXPECT_TRUE(s.keys.at("pause").empty());
+}
+
 TEST(Settings, TheFileLivesInTheConfigFolder) {
     struct Case {
         const char* config;  // null: unset

@@ -58,11 +58,11 @@ TEST(Startup, FormHoldsTheScene) {
     const GameWindow& f = t.window();
     // Drawing order, back to front.
     const std::vector<const tk::Control*> order(f.Children().begin(), f.Children().end());
-    EXPECT_EQ(order,
-              (std::vector<const tk::Control*>{
-                  f.backdrop, f.exitButton, f.newGameButton, f.orc.group, f.itemLayer, f.tagLayer,
-                  f.hud, f.arrowToMeadow, f.recordsButton, f.gauges.pointsToTime, f.gauges.slowTime,
-                  f.gauges.magnet, f.gauges.doubleSpeed, f.gauges.sponge, f.overlay}));
+    EXPECT_EQ(order, (std::vector<const tk::Control*>{
+                         f.backdrop, f.exitButton, f.newGameButton, f.orc.group, f.itemLayer,
+                         f.tagLayer, f.hud, f.arrowToMeadow, f.recordsButton, f.gauges.pointsToTime,
+                         f.gauges.slowTime, f.gauges.magnet, f.gauges.doubleSpeed, f.gauges.sponge,
+                         f.optionsButton, f.helpButton, f.overlay}));
     std::vector<std::string> orc;
     for (const tk::Control* c : f.orc.group->Children()) orc.push_back(c->name);
     EXPECT_EQ(orc, (std::vector<std::string>{"leftHand", "chest", "rightHand", "head", "feet"}));

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/Game.h"
+#include "game/Screens.h"
 #include "toolkit/Scene.h"
 
 using nlohmann::json;
@@ -284,6 +285,15 @@ json DumpGame(Game& g) {
     for (const auto& [name, c] : NamedControls(w)) {
         if (c == g.padMenu.highlighted) highlight = name;
     }
+    if (g.padMenu.highlighted == w.optionsButton) highlight = "Options";
+    if (g.padMenu.highlighted == w.helpButton) highlight = "Help";
     j["PadHighlight"] = highlight;
+    // The screen in front: menu, records, round, paused, options, help, confirm, transition or
+    // message.
+    j["Screen"] = ScreenName(ScreenInFront(g));
+    // On a screen over the scene (the pause menu, the options, ...): the text of the choice
+    // highlighted there, else null.
+    const std::string choice = HighlightedChoice(g);
+    j["Choice"] = choice.empty() ? json(nullptr) : json(choice);
     return j;
 }

@@ -5,17 +5,19 @@
 //
 // Time 0 is the moment start-up has returned. Script lines: "MS key down NAME", "MS key up NAME"
 // (NAME a physical key by its SDL name, as in the settings file: A, D, Space, Left, Right, Up,
-// P, Pause, M, "-" or Minus, "=" or Equals, Return, Escape, ...; it does what the bindings in
-// force make it do), "MS move X Y", "MS click X Y", "MS focus lost", "MS focus gained", a
-// gamepad's "MS pad down NAME", "MS pad up NAME" (Left, Right, Up, Down, South, Start), "MS pad
-// stick X Y" (the left stick, each -1 .. 1, y down) and "MS pad unplugged", and "#" comments. The
-// player's own settings are never read: only a --settings FILE is. The game speaks Russian unless
-// told --language en, whatever the environment or a settings file say; its catalogues are the
-// ones beside this executable (locale/), as the game's are. Exit status: 0 when every shot
-// and dump was written; 2 for bad options; 1 for a bad script, a failed start-up, a file that could
-// not be written, or a game that ended before a shot or dump.
+// Down, Tab, "Left Shift", P, Pause, M, "-" or Minus, "=" or Equals, Return, Escape, ...; it
+// does what the bindings in force when it comes make it do, in a round and in the menus), "MS move
+// X Y", "MS click X Y", "MS focus lost", "MS focus gained", a gamepad's "MS pad down NAME", "MS pad
+// up NAME" (Left, Right, Up, Down, South, Start), "MS pad stick X Y" (the left stick, each -1 .. 1,
+// y down) and "MS pad unplugged", and "#" comments. The player's own settings are never read: only
+// a --settings FILE is. The game speaks Russian unless told --language en, whatever the
+// environment or a settings file say; its catalogues are the ones beside this executable
+// (locale/), as the game's are. Exit status: 0 when every shot and dump was written; 2 for bad
+// options; 1 for a bad script, a failed start-up, a file that could not be written, or a game that
+// ended before a shot or dump.
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -180,7 +182,7 @@ class ScriptReader {
     bool ended_ = false;
 };
 
-void LoadScript(const std::string& path, tk::VirtualPlatform& vp, const tk::KeyBindings& keys) {
+void LoadScript(const std::string& path, tk::VirtualPlatform& vp) {
     ScriptReader in(path);
     std::string line;
     int n = 0;
@@ -201,9 +203,14 @@ void LoadScript(const std::string& path, tk::VirtualPlatform& vp, const tk::KeyB
         tk::Event ev;
         if (verb == "key") {
             std::string dir, name;
-            if (!(ls >> dir >> name)) bad("expected 'key down|up NAME'");
-            ev.key = keys.Of(SettingsKeyName(name));
-            if (ev.key == tk::Key::Count) bad("key " + Quoted(name) + " is bound to nothing");
+            // The name is the rest of the line: "Keypad Enter", "Left Shift".
+            if (!(ls >> dir >> std::ws) || !std::getline(ls, name))
+                bad("expected 'key down|up NAME'");
+            while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())))
+                name.pop_back();
+            // The key itself; what it does is up to the bindings in force when it comes.
+            ev.keyName = tk::CanonicalKeyName(SettingsKeyName(name));
+            if (ev.keyName.empty()) bad(Quoted(name) + " is no key SDL knows");
             if (dir == "down")
                 ev.type = tk::Event::KeyDown;
             else if (dir == "up")
@@ -342,6 +349,17 @@ int main(int argc, char** argv) {
 #else
         game.localeFolder = tk::FindGameFolders().locale;
 #endif
+        // What the player changes in play is written back to the settings file, as the game
+        // writes its own; a run without one writes nothing.
+        if (!settingsFile.empty()) {
+            game.settingsChanged = [&settingsFile](const tk::Settings& s) {
+                try {
+                    tk::SaveSettings(s, settingsFile);
+                } catch (const std::exception& e) {
+                    std::cerr << "munchfall-sim: " << e.what() << "\n";
+                }
+            };
+        }
         try {
             StartUp(game);
         } catch (const std::exception& e) {
@@ -349,7 +367,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         // Start-up took no virtual time: time 0 is now.
-        if (!script.empty()) LoadScript(script, platform, tk::KeyBindings(settings.keys));
+        if (!script.empty()) LoadScript(script, platform);
         std::int64_t end = untilUs;
         for (const Probe& p : shots) end = std::max(end, p.us);
         for (const Probe& p : dumps) end = std::max(end, p.us);
