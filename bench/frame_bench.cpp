@@ -26,15 +26,21 @@
 
 namespace {
 
-// A round in progress: 40 items (3 of them spinning bonuses), 20 tags, the orc, plates, gauges.
+// A round in progress. Busy, a stress scene: 40 items (3 of them spinning bonuses) falling
+// 2 px a frame, 20 outlined tags recoloured every frame, the orc, plates, gauges. Real, like a real
+// round: 15 items falling 1 to 6 px a frame, one of them a spinning bonus, 2 tags.
+enum class Busyness { Busy, Real };
 struct RoundScene {
     std::unique_ptr<TempGameFolder> temp;
     std::unique_ptr<TestGame> game;
     std::vector<tk::Image*> items;
     std::vector<tk::Label*> tags;
     int frame = 0;
+    Busyness busyness;
 
-    RoundScene() {
+    explicit RoundScene(Busyness b = Busyness::Busy) : busyness(b) {
+        const bool busy = b == Busyness::Busy;
+        const int itemCount = busy ? 40 : 15, bonusCount = busy ? 3 : 1, tagCount = busy ? 20 : 2;
         std::string folder = std::string(MUNCHFALL_GAME_DIR) + "/";
         if (!std::filesystem::exists(folder + "Food/Apple1.png")) {
             temp = std::make_unique<TempGameFolder>();
@@ -63,14 +69,15 @@ struct RoundScene {
         f.orc.chest->SetPosition(300, 308);
         f.orc.leftHand->SetPosition(365, 300);
         f.orc.rightHand->SetPosition(289, 300);
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < itemCount; ++i) {
             auto* im = new tk::Image(f.itemLayer);
-            bool bonus = i < 3;
+            bool bonus = i < bonusCount;
             int type = bonus ? 50 + i : 1 + i % 16;
             float size = bonus ? 80.0f : static_cast<float>(64 + i % 16);
             im->SetSize(size, size);
             im->SetPicture(s.items.pictures[type]);
-            im->SetPosition(static_cast<float>(15 * i + 10), static_cast<float>(12 * i - 60));
+            im->SetPosition(static_cast<float>((busy ? 15 : 50) * i + 10),
+                            static_cast<float>((busy ? 12 : 37) * i - 60));
             im->SetRotationAngle(static_cast<float>(1 + (i * 37) % 359));
             new tk::FadeEffect(im);
             im->Fade()->SetEnabled(i % 5 == 0);
@@ -78,7 +85,7 @@ struct RoundScene {
             items.push_back(im);
         }
         const char* texts[] = {"+1", "+2 КОМБО X2!", "-10 секунд!", "Магнит!", "+6 КОМБО X3!"};
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < tagCount; ++i) {
             auto* l = new tk::Label(f.tagLayer);
             tk::FontSpec fs;
             fs.size = static_cast<float>(25 + 3 * (i % 3));
@@ -99,8 +106,11 @@ struct RoundScene {
         ++frame;
         for (std::size_t i = 0; i < items.size(); ++i) {
             tk::Image* im = items[i];
-            im->SetY(std::fmod(im->Y() + 62.0f, 660.0f) - 60.0f);  // from -60 down to 600
-            if (i < 3) im->SetRotationAngle(im->RotationAngle() + 1.0f);
+            // Down by 2 px (busy) or 1 to 6 px (real), from -60 to 600 and round again.
+            const float step = busyness == Busyness::Busy ? 2.0f : 1.0f + static_cast<float>(i % 6);
+            im->SetY(std::fmod(im->Y() + 60.0f + step, 660.0f) - 60.0f);
+            if (i < (busyness == Busyness::Busy ? 3u : 1u))
+                im->SetRotationAngle(im->RotationAngle() + 1.0f);
         }
         for (tk::Label* l : tags) {
             l->SetX(l->X() + 0.5f);
@@ -310,33 +320,40 @@ const char* OutputLabel(int i) {
 // those parts sent.
 void BM_FrameOurs(benchmark::State& state) {
     const Output o = kOutputs[state.range(0)];
-    state.SetLabel(OutputLabel(static_cast<int>(state.range(0))));
+    const Busyness busyness = state.range(1) ? Busyness::Real : Busyness::Busy;
+    state.SetLabel(std::string(OutputLabel(static_cast<int>(state.range(0)))) +
+                   (state.range(1) ? ", real round" : ", busy"));
     Window win(o);
     SDL_Surface* out = win.window ? SDL_GetWindowSurface(win.window) : nullptr;
     if (!out || out->format->BytesPerPixel != 4) {
         state.SkipWithError("no display with a 32-bit window surface (run under Xvfb)");
         return;
     }
-    RoundScene scene;
+    RoundScene scene(busyness);
     tk::Renderer composer(&scene.game->fonts);
     const tk::Viewport v = tk::FitViewport(800, 600, out->w, out->h, o.w, o.h, o.fill);
     SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
     SDL_UpdateWindowSurface(win.window);
     tk::FramePresenter presenter;
     std::vector<SDL_Rect> rects;
+    double changedArea = 0, sentArea = 0;
     for (auto _ : state) {
         scene.Step();
         composer.Compose(scene.game->window(), nullptr);
+        for (const tk::PixelRect& r : composer.Changed()) changedArea += double(r.w) * r.h;
         rects.clear();
         for (const tk::PixelRect& r :
              presenter.Put(composer.Frame().data(), v, static_cast<std::uint32_t*>(out->pixels),
                            out->pitch / 4, &composer.Changed()))
             rects.push_back({r.x, r.y, r.w, r.h});
+        for (const SDL_Rect& r : rects) sentArea += double(r.w) * r.h;
         SDL_UpdateWindowSurfaceRects(win.window, rects.data(), static_cast<int>(rects.size()));
     }
+    state.counters["changed_share"] = changedArea / state.iterations() / (800.0 * 600.0);
+    state.counters["sent_px"] = sentArea / state.iterations();
 }
 BENCHMARK(BM_FrameOurs)
-    ->DenseRange(0, 3)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

@@ -98,6 +98,17 @@ void SharpScaler::Axis(int scene, int out, std::vector<Tap>& taps, std::vector<i
 void SharpScaler::Prepare(const Viewport& v) {
     Axis(v.sceneW, v.w, cols_, colFirst_, colEnd_);
     Axis(v.sceneH, v.h, rows_, rowFirst_, rowEnd_);
+    // Across, laid out for four pixels at a time: both scene pixels of each output column (the
+    // same one twice where it stands alone) and its weight once per channel.
+    colAt_.resize(cols_.size());
+    colNext_.resize(cols_.size());
+    colWeight_.resize(cols_.size() * 4);
+    for (std::size_t x = 0; x < cols_.size(); ++x) {
+        colAt_[x] = cols_[x].at;
+        colNext_[x] = cols_[x].next ? cols_[x].at + 1 : cols_[x].at;
+        std::fill_n(colWeight_.begin() + static_cast<std::ptrdiff_t>(4 * x), 4,
+                    static_cast<std::uint16_t>(cols_[x].next));
+    }
 }
 
 void SharpScaler::Resample(const std::uint32_t* src, int srcStride, std::uint32_t* dst,
@@ -124,16 +135,18 @@ void SharpScaler::Resample(const std::uint32_t* src, int srcStride, std::uint32_
         // Four at a time: a pixel alone is a blend with itself at weight 0.
         const __m128i half = _mm_set1_epi16(128), zero = _mm_setzero_si128();
         const __m128i full = _mm_set1_epi16(256);
+        const std::int32_t* at = colAt_.data() + x0;
+        const std::int32_t* nx = colNext_.data() + x0;
+        const std::uint16_t* wt = colWeight_.data() + 4 * static_cast<std::ptrdiff_t>(x0);
         for (; i + 4 <= n; i += 4) {
-            auto next = [&](int k) { return t[i + k].next ? s[t[i + k].at + 1] : s[t[i + k].at]; };
             const __m128i pa =
-                _mm_set_epi32(static_cast<int>(s[t[i + 3].at]), static_cast<int>(s[t[i + 2].at]),
-                              static_cast<int>(s[t[i + 1].at]), static_cast<int>(s[t[i].at]));
-            const __m128i pb = _mm_set_epi32(static_cast<int>(next(3)), static_cast<int>(next(2)),
-                                             static_cast<int>(next(1)), static_cast<int>(next(0)));
-            auto w = [&](int k) { return static_cast<short>(t[i + k].next); };
-            const __m128i wbLo = _mm_set_epi16(w(1), w(1), w(1), w(1), w(0), w(0), w(0), w(0));
-            const __m128i wbHi = _mm_set_epi16(w(3), w(3), w(3), w(3), w(2), w(2), w(2), w(2));
+                _mm_set_epi32(static_cast<int>(s[at[i + 3]]), static_cast<int>(s[at[i + 2]]),
+                              static_cast<int>(s[at[i + 1]]), static_cast<int>(s[at[i]]));
+            const __m128i pb =
+                _mm_set_epi32(static_cast<int>(s[nx[i + 3]]), static_cast<int>(s[nx[i + 2]]),
+                              static_cast<int>(s[nx[i + 1]]), static_cast<int>(s[nx[i]]));
+            const __m128i wbLo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wt + 4 * i));
+            const __m128i wbHi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wt + 4 * i + 8));
             auto half8 = [&](__m128i x, __m128i y, __m128i wb) {
                 const __m128i wa = _mm_sub_epi16(full, wb);
                 return _mm_srli_epi16(

@@ -131,7 +131,9 @@ class SharpScaler {
     static void Axis(int scene, int out, std::vector<Tap>& taps, std::vector<int>& first,
                      std::vector<int>& end);
     std::vector<Tap> cols_, rows_;
-    std::vector<std::uint32_t> across_[2];  // scene rows resampled across, kept
+    std::vector<std::int32_t> colAt_, colNext_;  // cols_ for four pixels at a time
+    std::vector<std::uint16_t> colWeight_;       // the next one's weight, once per channel
+    std::vector<std::uint32_t> across_[2];       // scene rows resampled across, kept
     std::vector<int> colFirst_, colEnd_, rowFirst_, rowEnd_;
 };
 
