@@ -347,7 +347,14 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
         game.localeFolder = MUNCHFALL_SIM_LOCALE_DIR;  // under node the executable is node's
 #else
-        game.localeFolder = tk::FindGameFolders().locale;
+        try {
+            game.localeFolder = tk::FindGameFolders().locale;
+        } catch (const tk::Error& e) {
+            // A player who may not look into the runner's own folder (a build under /root run as
+            // another user) still plays, with the game folder's catalogues where it has them.
+            std::cerr << "munchfall-sim: " << e.what() << "\n";
+            game.localeFolder = folder + "locale/";
+        }
 #endif
         // What the player changes in play is written back to the settings file, as the game
         // writes its own; a run without one writes nothing.
