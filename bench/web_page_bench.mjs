@@ -17,7 +17,7 @@ const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 let raw = 0, gz = 0;
-console.log('file                      raw         gzipped');
+console.log(`${'file'.padEnd(40)}${'raw'.padEnd(12)}gzipped`);
 for (const f of fs.readdirSync(site).sort()) {
   const bytes = fs.readFileSync(path.join(site, f));
   const z = zlib.gzipSync(bytes, { level: 9 }).length;
