@@ -1,7 +1,5 @@
 #include "toolkit/Keyboard.h"
 
-#include <SDL.h>
-
 #include <cctype>
 
 #include "toolkit/Settings.h"
@@ -44,13 +42,6 @@ Key KeyFromName(std::string_view name) {
 
 const char* KeyName(Key k) {
     return k == Key::Count ? "?" : kNames[static_cast<int>(k)];
-}
-
-std::string CanonicalKeyName(std::string_view name) {
-    // SDL's table of names is plain data: it needs no SDL_Init.
-    const SDL_Scancode sc = SDL_GetScancodeFromName(std::string(name).c_str());
-    if (name.empty() || sc == SDL_SCANCODE_UNKNOWN) return "";
-    return SDL_GetScancodeName(sc);
 }
 
 Key ActionKey(std::string_view action) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/KeyNames.h"
+
 namespace tk {
 
 // What a key does in the game. The movement tick polls A, D and Space (walk left, walk right,
@@ -17,10 +19,6 @@ enum class Key { A, D, Space, Return, Escape, Pause, Mute, VolumeDown, VolumeUp,
 // "VolumeDown", "VolumeUp"); Count if unknown.
 Key KeyFromName(std::string_view name);
 const char* KeyName(Key k);
-
-// A physical key's name as SDL spells it ("keypad enter" gives "Keypad Enter"); "" for a
-// name SDL does not know.
-std::string CanonicalKeyName(std::string_view name);
 
 // The key an action of the settings file stands for ("walk_left" is A, "jump" is Space, ...);
 // Count for a name that is no action.

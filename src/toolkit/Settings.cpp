@@ -12,7 +12,7 @@
 
 #include "toolkit/Error.h"
 #include "toolkit/Files.h"
-#include "toolkit/Keyboard.h"
+#include "toolkit/KeyNames.h"
 #include "toolkit/Language.h"
 
 namespace tk {
