@@ -27,8 +27,9 @@ fi
 # A hover picture that is missing opens the game's error box over the menu.
 rm "$GAME/GUI/Exit2.png"
 start_game
-xdotool mousemove --window "$WIN" 668 282
-wait_for 10 bash -c "import -window $WIN $WORK/box.png && convert $WORK/box.png -crop 1x1+400+300 -format '%[hex:p{0,0}]' info: | grep -qi FAECC8" \
+# The pointer is moved off and onto Exit at every try: a move made before the window takes
+# pointer events (a loaded machine) would otherwise never reach it.
+wait_for 10 bash -c "xdotool mousemove --window $WIN 200 200 mousemove --window $WIN 668 282 && sleep 0.2 && import -window $WIN $WORK/box.png && convert $WORK/box.png -crop 1x1+400+300 -format '%[hex:p{0,0}]' info: | grep -qi FAECC8" \
   || fail "no error box over the menu"
 cp "$WORK/box.png" "$ART/box.png"
 kill -TERM "$GAME_PID"
