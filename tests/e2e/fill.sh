@@ -12,17 +12,6 @@ start_wm
 "$GAME/munchfall-sim" --folder "$GAME" --shot "0:$ART/00-scene.png" || fail "the runner failed"
 start_game
 
-win_size() {
-  xwininfo -id "$WIN" | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w, h }'
-}
-size_is() { [ "$(win_size)" = "$1 $2" ]; }
-# The scene in a screenshot, the part at (x, y), w x h, sampled back to 800 x 600.
-unscale() {  # file x y w h out
-  convert "$1" -alpha off -crop "$4x$5+$2+$3" +repage -sample '800x600!' "$6"
-}
-brightest() {  # file x y w h
-  convert "$1" -alpha off -crop "$4x$5+$2+$3" +repage -format '%[max]' info:
-}
 # Pixels of the menu buttons more than a blend away from the composed scene (of 74 400); a
 # lower scale blends more of its pixels (FUZZ).
 FUZZ=3%

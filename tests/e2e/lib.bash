@@ -119,3 +119,17 @@ region_diff() {  # a b x y w h
 
 # CPU time the game used so far, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$GAME_PID/stat"; }
+
+# Size of the game window as "W H" (the client area, without the frame).
+win_size() {
+  xwininfo -id "$WIN" | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w, h }'
+}
+size_is() { [ "$(win_size)" = "$1 $2" ]; }
+# The scene as it is in a screenshot: the part at (x, y), w x h, scaled back to 800 x 600.
+unscale() {  # file x y w h out
+  convert "$1" -alpha off -crop "$4x$5+$2+$3" +repage -sample '800x600!' "$6"
+}
+# The brightest channel value in a region: 0 when all of it is black.
+brightest() {  # file x y w h
+  convert "$1" -alpha off -crop "$4x$5+$2+$3" +repage -format '%[max]' info:
+}

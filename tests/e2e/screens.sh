@@ -22,11 +22,6 @@ start_wm
 "$GAME/munchfall-sim" --folder "$GAME" --shot "0:$ART/00-scene.png" || fail "the runner failed"
 start_game
 
-# Size of the game window as "W H" (the client area, without the frame).
-win_size() {
-  xwininfo -id "$WIN" | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w, h }'
-}
-size_is() { [ "$(win_size)" = "$1 $2" ]; }
 # Waits for the window to be the scene at a scale: 800 * S x 600 * S.
 expect_scale() {  # scale what
   wait_for 5 size_is $((800 * $1)) $((600 * $1)) || fail "$2: the window is $(win_size), not ${1}x"
@@ -60,14 +55,6 @@ sharp_shot() {  # name scale [x y w h]
     [ "$N" -eq 0 ]
   }
   wait_for 5 blocks_now "$@"
-}
-# The scene as it is in a screenshot: the part at (x, y), w x h, scaled back to 800 x 600.
-unscale() {  # file x y w h out
-  convert "$1" -alpha off -crop "$4x$5+$2+$3" +repage -sample '800x600!' "$6"
-}
-# The brightest channel value in a region: 0 when all of it is black.
-brightest() {  # file x y w h
-  convert "$1" -alpha off -crop "$4x$5+$2+$3" +repage -format '%[max]' info:
 }
 # Pixels of the menu buttons that differ from the composed scene (out of 74 400).
 buttons_differ() {  # unscaled-file
