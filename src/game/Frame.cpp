@@ -104,7 +104,7 @@ void LeaveRound(Game& g) {
 void ReturnToMenu(Game& g) {
     GameWindow& w = g.window;
     w.effects->StopAll();  // the round's sounds end with it
-    g.buffs.SetAll(-0.1);
+    g.buffs.SetAll(kBuffOffAfterRound);
     w.roundClock->SetEnabled(false);
     w.roundTick->SetEnabled(false);
     DestroyAllItems(g.items);

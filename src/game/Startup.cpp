@@ -45,16 +45,14 @@ void StartUp(Game& g) {
     GameWindow& w = g.window;
     LoadTexts(g);  // first: a start-up that fails says so in the player's language
     g.locations.current = Location::Meadow;
-    g.round.secondsLeft = 120;
+    g.round.secondsLeft = kRoundSeconds;
     if (g.folder.empty()) g.folder = tk::ExecutableFolder();
     LoadHighScores(g.records, g.folder, *w.recordsList, g.installed);
     StartMusic(w, g.folder);
-    g.items.waveInterval = 300;
-    g.items.ticksToWave = 300;
-    g.items.perWave = 2;
+    ResetWaves(g.items);
     g.round.phase = Phase::Menu;
     SetUpOrc(g.orc);
-    g.buffs.SetAll(-1.0);
+    g.buffs.SetAll(kBuffOffAtStartUp);
 
     ShowTexts(w, g.texts);
     LoadFill(g, w.newGameButton, g.texts.ButtonPicture("NewGame", false));

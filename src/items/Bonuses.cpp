@@ -1,3 +1,4 @@
+#include "common/Draw.h"
 #include "items/FallingItems.h"
 
 void ApplyBonus(ItemKind kind, Tag& tag, Buffs& buffs, CatchOutcome& outcome, tk::Random& rng,
@@ -20,19 +21,32 @@ void ApplyBonus(ItemKind kind, Tag& tag, Buffs& buffs, CatchOutcome& outcome, tk
         if (e.buff)
             (buffs.*e.buff).Start();
         else
-            outcome.seconds += 10;
-        // A yellow to orange tag from two draws, size 30.
-        const std::int32_t r = rng.Range(200, 254);
-        const std::int32_t g = rng.Range(200, 254);
-        StyleTag(tag, r, g, 0, 30.0f, (texts.*e.text)());
+            outcome.seconds += kBonusSeconds;
+        // A yellow to orange tag from two draws.
+        const std::int32_t r = Draw(rng, kBrightChannel);
+        const std::int32_t g = Draw(rng, kBrightChannel);
+        StyleTag(tag, r, g, 0, kBonusTagSize, (texts.*e.text)());
         return;
     }
 }
 
+namespace {
+
+// A gauge's top rests on the scene's bottom edge (out of sight) and rises this many pixels per
+// second of its buff's level.
+constexpr std::int32_t kGaugeRestY = 600;
+constexpr std::int32_t kGaugeRisePerSecond = 8;
+
+float GaugeY(const Buff& b) {
+    return static_cast<float>(kGaugeRestY - kGaugeRisePerSecond * b.level);
+}
+
+}  // namespace
+
 void ShowGauges(const Buffs& buffs, BuffGauges& gauges) {
-    gauges.slowTime->SetY(static_cast<float>(600 - 8 * buffs.slowTime.level));
-    gauges.pointsToTime->SetY(static_cast<float>(600 - 8 * buffs.pointsToTime.level));
-    gauges.doubleSpeed->SetY(static_cast<float>(600 - 8 * buffs.doubleSpeed.level));
-    gauges.magnet->SetY(static_cast<float>(600 - 8 * buffs.magnet.level));
-    gauges.sponge->SetY(static_cast<float>(600 - 8 * buffs.sponge.level));
+    gauges.slowTime->SetY(GaugeY(buffs.slowTime));
+    gauges.pointsToTime->SetY(GaugeY(buffs.pointsToTime));
+    gauges.doubleSpeed->SetY(GaugeY(buffs.doubleSpeed));
+    gauges.magnet->SetY(GaugeY(buffs.magnet));
+    gauges.sponge->SetY(GaugeY(buffs.sponge));
 }

@@ -44,11 +44,12 @@ CatchOutcome EatItem(FallingItems& items, std::int32_t i, Orc& orc, Tags& tags,
     // tag's colour is three draws: green for plants, red for meat.
     if (IsPlantFood(kind) || IsMeat(kind)) {
         const bool meat = IsMeat(kind);
-        const std::int32_t r = meat ? rng.Range(200, 254) : rng.Range(0, 99);
-        const std::int32_t g = meat ? rng.Range(0, 99) : rng.Range(200, 254);
-        const std::int32_t b = rng.Range(0, 99);
-        const std::int32_t gain = meat ? 2 + 2 * row : 1 + row;
-        StyleTag(tag, r, g, b, static_cast<float>(25 + 3 * row), texts.Gain(gain, row));
+        const std::int32_t r = Draw(rng, meat ? kBrightChannel : kDimChannel);
+        const std::int32_t g = Draw(rng, meat ? kDimChannel : kBrightChannel);
+        const std::int32_t b = Draw(rng, kDimChannel);
+        const std::int32_t gain = (meat ? kMeatPoints : kPlantPoints) * (1 + row);
+        StyleTag(tag, r, g, b, static_cast<float>(kFoodTagSize + kTagSizePerCombo * row),
+                 texts.Gain(gain, row));
         if (buffs.pointsToTime.Running()) {
             out.seconds += gain;
         } else {
@@ -61,8 +62,9 @@ CatchOutcome EatItem(FallingItems& items, std::int32_t i, Orc& orc, Tags& tags,
     if (IsMeat(kind)) EatMeat(orc, location);
     if (IsPlantFood(kind)) EatPlantFood(orc, location);
     if (IsInedible(kind)) {
-        StyleTag(tag, 150, 150, 150, 25.0f, texts.Penalty());
-        out.seconds -= 10;  // also while points become seconds
+        StyleTag(tag, kPenaltyGrey, kPenaltyGrey, kPenaltyGrey, static_cast<float>(kFoodTagSize),
+                 texts.Penalty());
+        out.seconds -= kPenaltySeconds;  // also while points become seconds
     }
 
     RemoveItem(items, i);

@@ -6,10 +6,27 @@
 
 namespace {
 
-// The ground: an item whose top edge reaches this y has landed.
-constexpr float kGroundY = 515.0f;
+// The items' ground line: an item whose top edge reaches this y has landed (the orc's feet
+// stand lower, see the orc's kStandingY).
+constexpr float kLandingTopY = 515.0f;
 // A lying item is removed once its fade progress reaches this.
 constexpr float kFadedOut = 99.0f;
+constexpr double kFadeGrowth = 0.1;  // a lying item's fade progress grows by this share a tick
+
+// Flight, per round tick: pixels, and pixels per round tick for the speed's growth.
+constexpr double kThrownGravity = 0.05;      // thrown and bounced items
+constexpr double kThrownGravitySlow = 0.01;  // ... under slow time
+constexpr double kThrownSideways = 5.0;      // px a thrown item moves across
+constexpr double kThrownSidewaysSlow = 1.0;
+constexpr double kSlowThrownFall = 5.0;  // slow time divides a thrown item's fall by this
+constexpr double kSlowFall = 4.0;        // ... and a straight or bounced one's by this
+constexpr double kBounceSpeed = -7.0;    // the sponge throws food back up at this speed
+// Magnet: the point it pulls to, right of the orc's anchor, and the share of the speed an item
+// drifts by.
+constexpr double kMagnetOffsetX = 60.0;
+constexpr double kMagnetDrift = 4.0;      // the drift is speed / this
+constexpr double kMagnetDriftSlow = 8.0;  // ... under slow time
+constexpr float kBonusSpin = 1.0f;        // degrees per round tick
 
 // A control's x or y plus a step in pixels: the sum in double, kept as a float position.
 float Step(float pos, double by) {
@@ -26,38 +43,38 @@ void Fly(FallingItem& f, bool slow) {
         case Flight::FromRight: {
             const double sideways = f.flight == Flight::FromLeft ? 1.0 : -1.0;
             if (slow) {
-                im->SetY(Step(im->Y(), f.speed / 5));
-                f.speed += 0.01;
-                im->SetX(Step(im->X(), sideways));
+                im->SetY(Step(im->Y(), f.speed / kSlowThrownFall));
+                f.speed += kThrownGravitySlow;
+                im->SetX(Step(im->X(), kThrownSidewaysSlow * sideways));
             } else {
                 im->SetY(Step(im->Y(), f.speed));
-                f.speed += 0.05;
-                im->SetX(Step(im->X(), 5 * sideways));
+                f.speed += kThrownGravity;
+                im->SetX(Step(im->X(), kThrownSideways * sideways));
             }
             break;
         }
         case Flight::Straight:
-            im->SetY(Step(im->Y(), slow ? f.speed / 4 : f.speed));
+            im->SetY(Step(im->Y(), slow ? f.speed / kSlowFall : f.speed));
             break;
         case Flight::Bounced:
             if (slow) {
-                f.speed += 0.01;
-                im->SetY(Step(im->Y(), f.speed / 4));
+                f.speed += kThrownGravitySlow;
+                im->SetY(Step(im->Y(), f.speed / kSlowFall));
             } else {
-                f.speed += 0.05;
+                f.speed += kThrownGravity;
                 im->SetY(Step(im->Y(), f.speed));
             }
             break;
     }
 }
 
-// Magnet: straight and bounced items drift towards 60 px right of the orc's anchor, by a step
-// that keeps the sign of the speed (a rising bounce drifts away).
+// Magnet: straight and bounced items drift towards kMagnetOffsetX right of the orc's anchor, by
+// a step that keeps the sign of the speed (a rising bounce drifts away).
 void DriftToMagnet(FallingItem& f, bool slow, float orcAnchorX) {
     if (f.flight != Flight::Straight && f.flight != Flight::Bounced) return;
     tk::Image* im = f.picture;
-    const double d = slow ? f.speed / 8 : f.speed / 4;
-    if (static_cast<double>(orcAnchorX) + 60 > static_cast<double>(im->X())) {
+    const double d = slow ? f.speed / kMagnetDriftSlow : f.speed / kMagnetDrift;
+    if (static_cast<double>(orcAnchorX) + kMagnetOffsetX > static_cast<double>(im->X())) {
         im->SetX(Step(im->X(), d));
     } else {
         im->SetX(Step(im->X(), -d));
@@ -73,19 +90,19 @@ bool MoveItem(FallingItems& items, std::int32_t i, const Buffs& buffs, float orc
 
     Fly(f, slow);
     if (buffs.magnet.Running()) DriftToMagnet(f, slow, orcAnchorX);
-    // Bonuses spin one degree per round tick, without wrapping, even on the ground.
-    if (IsBonus(f.kind)) im->SetRotationAngle(im->RotationAngle() + 1.0f);
+    // Bonuses spin without wrapping, even on the ground.
+    if (IsBonus(f.kind)) im->SetRotationAngle(im->RotationAngle() + kBonusSpin);
 
     // A lying item fades: progress x1.1 per round tick, kept as a float.
     if (f.speed == 0) {
         const float p = f.fade->Progress();
-        f.fade->SetProgress(static_cast<float>(static_cast<double>(p) + p * 0.1));
+        f.fade->SetProgress(static_cast<float>(static_cast<double>(p) + p * kFadeGrowth));
     }
 
-    if (im->Y() >= kGroundY) {
+    if (im->Y() >= kLandingTopY) {
         // Sponge: a straight item bounces back up instead of lying; rubbish never bounces.
         if (buffs.sponge.Running() && !IsInedible(f.kind) && f.flight == Flight::Straight) {
-            f.speed = -7;
+            f.speed = kBounceSpeed;
             f.flight = Flight::Bounced;
             return false;
         }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/Buffs.h"
+#include "common/Draw.h"
 #include "common/Kinds.h"
 #include "common/Texts.h"
 #include "common/Touch.h"
@@ -15,8 +16,17 @@
 #include "toolkit/Random.h"
 #include "toolkit/Scene.h"
 
-// The item pictures by kind: slots 1..16 and 50..55 hold a picture, the rest stay empty.
-using ItemPictures = std::array<tk::Bitmap, 201>;
+// Picture slots 0..200, one per item number: the kinds use 1..16 and 50..55, the rest stay
+// empty.
+inline constexpr std::size_t kItemPictureSlots = 201;
+using ItemPictures = std::array<tk::Bitmap, kItemPictureSlots>;
+
+// The spawner's pace. Its countdown runs in spawner steps, 5 a round tick (1 under slow time).
+inline constexpr std::int32_t kWaveStepsAtStart = 300;  // steps from one wave to the next
+inline constexpr std::int32_t kItemsPerWaveAtStart = 2;
+// Every second of the round clock the gap between waves is one step shorter; once it has gone
+// below kShortestWaveSteps it starts again at kWaveStepsAtStart with one item more a wave.
+inline constexpr std::int32_t kShortestWaveSteps = 150;
 
 // One falling item.
 struct FallingItem {
@@ -50,6 +60,18 @@ struct FallingItems {
     FallingItem& At(std::int32_t i) { return slots[static_cast<std::size_t>(i)]; }
 };
 
+// What a catch earns, and how its tag looks.
+inline constexpr std::int32_t kPlantPoints = 1;       // a plant food catch, times 1 + the combo row
+inline constexpr std::int32_t kMeatPoints = 2;        // a meat catch, likewise
+inline constexpr std::int32_t kPenaltySeconds = 10;   // what rubbish costs
+inline constexpr std::int32_t kBonusSeconds = 10;     // what the plus-ten-seconds bonus gives
+inline constexpr DrawRange kBrightChannel{200, 254};  // a tag's strong colour channels
+inline constexpr DrawRange kDimChannel{0, 99};        // ... and its weak ones
+inline constexpr std::int32_t kPenaltyGrey = 150;     // rubbish's tag, every channel
+inline constexpr std::int32_t kFoodTagSize = 25;      // points, and kTagSizePerCombo more a row
+inline constexpr std::int32_t kTagSizePerCombo = 3;
+inline constexpr float kBonusTagSize = 30.0f;
+
 // What a catch earns the round.
 struct CatchOutcome {
     std::int32_t points = 0;
@@ -58,9 +80,14 @@ struct CatchOutcome {
 
 // Loads the 22 item pictures from the game folder. A missing file raises tk::Error naming it.
 void LoadItemPictures(FallingItems& items, const std::string& folder);
-// A round starts: no items, the first wave 300 spawner steps away, two items a wave, the first
-// bonus 10..14 seconds away (the round's first random draw).
+// A round starts: no items, the waves as at start-up (ResetWaves), the first bonus 10..14
+// seconds away (the round's first random draw).
 void ResetItemsForRound(FallingItems& items, tk::Random& rng);
+// The waves as a round starts: kWaveStepsAtStart to the first, kItemsPerWaveAtStart a wave.
+void ResetWaves(FallingItems& items);
+// One second of the round clock: the bonus countdown runs unless the clock is held (slow time),
+// and the waves come faster.
+void SpawnerSecond(FallingItems& items, bool clockHeld);
 
 // The spawn countdown of one round tick, and a wave when it runs out.
 void CountDownToWave(FallingItems& items, const Buffs& buffs, tk::Control* layer, tk::Random& rng);

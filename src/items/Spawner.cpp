@@ -1,3 +1,4 @@
+#include "common/Draw.h"
 #include "items/FallingItems.h"
 #include "toolkit/Files.h"
 
@@ -37,6 +38,35 @@ constexpr ItemFile kItemFiles[] = {
 std::size_t Slot(ItemKind k) {
     return static_cast<std::size_t>(k);
 }
+constexpr std::int32_t Value(ItemKind k) {
+    return static_cast<std::int32_t>(k);
+}
+constexpr std::int32_t Value(Flight f) {
+    return static_cast<std::int32_t>(f);
+}
+
+// Spawner steps the countdown runs down by per round tick.
+constexpr std::int32_t kWaveStepsPerTick = 5;
+constexpr std::int32_t kWaveStepsPerTickSlow = 1;  // slow time: waves five times further apart
+
+// The draws that make an item, in pixels, pixels per round tick and degrees.
+constexpr DrawRange kSecondsToBonus{10, 14};  // from one bonus to the next
+constexpr DrawRange kFoodSide{64, 79};        // food is square
+constexpr DrawRange kFoodKind{Value(ItemKind::Apple1), Value(ItemKind::Stone)};
+constexpr DrawRange kFoodSpeed{1, 6};
+constexpr DrawRange kThrowChance{1, 5};  // a 1 here: thrown in from a side, rising first
+constexpr DrawRange kThrowSide{Value(Flight::FromRight), Value(Flight::FromLeft)};
+constexpr DrawRange kThrownSpeed{-5, -2};  // rising
+constexpr DrawRange kBonusKind{Value(ItemKind::SlowTimeBonus), Value(ItemKind::SpongeBonus)};
+constexpr float kBonusSide = 80.0f;
+constexpr DrawRange kBonusSpeed{1, 4};
+constexpr DrawRange kStartX{1, 699};  // drawn for thrown items too
+constexpr DrawRange kThrownY{250, 299};
+constexpr DrawRange kStartAngle{1, 359};
+constexpr float kStartY = -100.0f;             // above the scene
+constexpr float kFromRightX = 810.0f;          // just beyond the right edge
+constexpr float kFromLeftX = -100.0f;          // just beyond the left edge
+constexpr float kFadeProgressAtStart = 0.01f;  // grows by a tenth a round tick once landed
 
 }  // namespace
 
@@ -48,19 +78,27 @@ void LoadItemPictures(FallingItems& items, const std::string& folder) {
 
 void ResetItemsForRound(FallingItems& items, tk::Random& rng) {
     items.count = 0;  // the previous round end destroyed them already
-    items.secondsToBonus = rng.Range(10, 14);
-    items.ticksToWave = 300;
-    items.perWave = 2;
-    items.waveInterval = items.ticksToWave;
+    items.secondsToBonus = Draw(rng, kSecondsToBonus);
+    ResetWaves(items);
+}
+
+void ResetWaves(FallingItems& items) {
+    items.ticksToWave = kWaveStepsAtStart;
+    items.perWave = kItemsPerWaveAtStart;
+    items.waveInterval = kWaveStepsAtStart;
+}
+
+void SpawnerSecond(FallingItems& items, bool clockHeld) {
+    if (!clockHeld) items.secondsToBonus -= 1;
+    if (items.waveInterval < kShortestWaveSteps) {
+        items.waveInterval = kWaveStepsAtStart;
+        items.perWave += 1;
+    }
+    items.waveInterval -= 1;
 }
 
 void CountDownToWave(FallingItems& items, const Buffs& buffs, tk::Control* layer, tk::Random& rng) {
-    // Slow time stretches the pause between waves fivefold.
-    if (buffs.slowTime.Running()) {
-        items.ticksToWave -= 1;
-    } else {
-        items.ticksToWave -= 5;
-    }
+    items.ticksToWave -= buffs.slowTime.Running() ? kWaveStepsPerTickSlow : kWaveStepsPerTick;
     if (items.ticksToWave > 0) return;
     for (std::int32_t k = 1; k <= items.perWave; ++k) SpawnItem(items, layer, rng);
     items.ticksToWave = items.waveInterval;  // also after a wave of no items
@@ -78,36 +116,36 @@ void SpawnItem(FallingItems& items, tk::Control* layer, tk::Random& rng) {
     f.picture = im;
 
     if (items.secondsToBonus > 0) {
-        const std::int32_t size = rng.Range(64, 79);
+        const std::int32_t size = Draw(rng, kFoodSide);
         im->SetSize(static_cast<float>(size), static_cast<float>(size));
-        f.kind = static_cast<ItemKind>(rng.Range(1, 16));
-        f.speed = rng.Range(1, 6);
+        f.kind = static_cast<ItemKind>(Draw(rng, kFoodKind));
+        f.speed = Draw(rng, kFoodSpeed);
         f.flight = Flight::Straight;
-        if (rng.Range(1, 5) == 1) {  // one in five is thrown in from a side, rising first
-            f.flight = static_cast<Flight>(rng.Range(1, 2));
-            f.speed = rng.Range(-5, -2);
+        if (Draw(rng, kThrowChance) == 1) {
+            f.flight = static_cast<Flight>(Draw(rng, kThrowSide));
+            f.speed = Draw(rng, kThrownSpeed);
         }
     } else {
-        f.kind = static_cast<ItemKind>(rng.Range(50, 55));
-        im->SetSize(80.0f, 80.0f);
-        items.secondsToBonus = rng.Range(10, 14);
-        f.speed = rng.Range(1, 4);
+        f.kind = static_cast<ItemKind>(Draw(rng, kBonusKind));
+        im->SetSize(kBonusSide, kBonusSide);
+        items.secondsToBonus = Draw(rng, kSecondsToBonus);
+        f.speed = Draw(rng, kBonusSpeed);
         f.flight = Flight::Straight;  // bonuses always fall straight
     }
 
     im->SetPicture(items.pictures[Slot(f.kind)]);  // shared, not copied
     im->SetSmooth(false);
-    float x = static_cast<float>(rng.Range(1, 699));  // drawn for thrown items too
-    float y = -100.0f;                                // above the scene
-    if (f.flight == Flight::FromRight) x = 810.0f;    // just beyond the right edge
-    if (f.flight == Flight::FromLeft) x = -100.0f;    // just beyond the left edge
-    if (f.flight != Flight::Straight) y = static_cast<float>(rng.Range(250, 299));
+    float x = static_cast<float>(Draw(rng, kStartX));
+    float y = kStartY;
+    if (f.flight == Flight::FromRight) x = kFromRightX;
+    if (f.flight == Flight::FromLeft) x = kFromLeftX;
+    if (f.flight != Flight::Straight) y = static_cast<float>(Draw(rng, kThrownY));
     im->SetX(x);
     im->SetY(y);
-    im->SetRotationAngle(static_cast<float>(rng.Range(1, 359)));
+    im->SetRotationAngle(static_cast<float>(Draw(rng, kStartAngle)));
     im->SetVisible(true);
 
     f.fade = new tk::FadeEffect(im);  // owned by the picture, destroyed with it
     f.fade->SetEnabled(false);        // until the item lands
-    f.fade->SetProgress(0.01f);
+    f.fade->SetProgress(kFadeProgressAtStart);
 }

@@ -19,9 +19,9 @@ void StartMusic(GameWindow& window, const std::string& folder);
 // An arrow was clicked: the menu goes, the orc walks on the spot facing the way the backdrop
 // scrolls, and the transition starts.
 void StartTransition(Locations& locations, Orc& orc, GameWindow& window, Location to);
-// One transition tick (10 ms, 200 in all): the backdrop scrolls 6 px and the woods follow it one
-// tick behind; the music fades down, switches halfway and fades up. At the end the menu and the
-// arrow back come.
+// One transition tick (every 15.625 ms, 200 in all: 3.125 s): the backdrop scrolls 6 px and the
+// woods follow it one tick behind; the music fades down, switches halfway and fades up. At the
+// end the menu and the arrow back come.
 void TransitionTick(Locations& locations, Orc& orc, GameWindow& window, const std::string& folder);
 // The track has played to its end: from the start again.
 void MusicLoopTick(const Locations& locations, GameWindow& window);

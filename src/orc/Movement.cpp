@@ -3,13 +3,60 @@
 
 namespace {
 
-constexpr float kGroundY = 414.0f;  // anchor y of an orc standing on the ground
+// The orc's ground line: the anchor's y of an orc standing on the ground (the items land higher,
+// their top edge at 515, as they are drawn from their top and the feet picture from its own).
+constexpr float kStandingY = 414.0f;
+// The anchor's x stays strictly between these.
+constexpr double kLeftmostX = -50.0;
+constexpr double kRightmostX = 660.0;
+constexpr float kRoundStartX = 300.0f;
+constexpr float kMenuX = 102.0f;
 
-// One step of the anchor by d pixels: taken only if it lands strictly inside (-50, 660).
-// Worked out in double from the float anchor, as the step length is a double.
+// Walking: the slim orc's step, in pixels per movement tick; in the meadow food changes it.
+constexpr double kWalkStep = 5.0;
+constexpr double kMeatSlowsBy = 0.5;
+constexpr double kPlantQuickensBy = 1.0;
+
+// Girth: from kSlimGirth to kFattestGirth; meat adds, plant food takes away while it can.
+constexpr double kSlimGirth = 1.0;
+constexpr double kFattestGirth = 5.0;
+constexpr double kMeatGirth = 0.5;
+constexpr double kPlantGirth = 1.0;
+constexpr double kSlimmestThatSlims = 2.0;  // plant food slims only from this girth up
+
+// Jumping, in pixels per movement tick: the rise speed a charge starts from, what each held
+// tick adds while below kChargeCap - girth, and what gravity takes each tick in the air.
+constexpr double kChargeStart = 3.0;
+constexpr double kChargeStep = 0.7;
+constexpr double kChargeCap = 14.0;
+constexpr double kGravity = 0.4;
+
+// The autumn valley: walking drives change by kDriveStep per round tick, grow while at most
+// kDriveTop, and start each round at kDriveAtStart.
+constexpr double kDriveStep = 0.1;
+constexpr double kDriveTop = 8.0;
+constexpr double kDriveAtStart = 1.0;
+
+// The body around the anchor, in pixels: how high the parts sit above it, and the hands'
+// offsets to its left for each facing (they swap sides when the orc turns).
+constexpr std::int32_t kHeadAbove = 177;
+constexpr std::int32_t kChestAbove = 102;
+constexpr std::int32_t kHandsAbove = 110;
+struct HandOffsets {
+    std::int32_t left, right;
+};
+constexpr HandOffsets kHandsFacingRight{-65, 11};
+constexpr HandOffsets kHandsFacingLeft{-10, 65};
+
+// The mouth, from the head picture's top left corner, for each facing.
+constexpr ScreenRect kMouthFacingLeft{45, 58, 100, 97};
+constexpr ScreenRect kMouthFacingRight{102, 58, 147, 97};
+
+// One step of the anchor by d pixels: taken only if it lands strictly inside the walkable
+// stretch. Worked out in double from the float anchor, as the step length is a double.
 void StepBy(OrcControls& body, double d) {
     double n = static_cast<double>(body.feet->X()) + d;
-    if (-50.0 < n && n < 660.0) body.feet->SetX(static_cast<float>(n));
+    if (kLeftmostX < n && n < kRightmostX) body.feet->SetX(static_cast<float>(n));
 }
 
 // A walking step: taken twice while the double-speed buff runs.
@@ -23,10 +70,8 @@ void WalkStep(OrcControls& body, double d, const Buffs& buffs) {
 void PlaceMouth(Orc& orc, const OrcControls& body, Facing facing) {
     const std::int32_t hx = RoundHalfEven(body.head->X());
     const std::int32_t hy = RoundHalfEven(body.head->Y());
-    if (facing == Facing::Left)
-        orc.mouth = ScreenRect{hx + 45, hy + 58, hx + 100, hy + 97};
-    else
-        orc.mouth = ScreenRect{hx + 102, hy + 58, hx + 147, hy + 97};
+    const ScreenRect& m = facing == Facing::Left ? kMouthFacingLeft : kMouthFacingRight;
+    orc.mouth = ScreenRect{hx + m.left, hy + m.top, hx + m.right, hy + m.bottom};
 }
 
 // A walking step in a direction: the mouth where the head was, the step, the pose.
@@ -44,28 +89,28 @@ void Rise(Orc& orc, OrcControls& body) {
 }  // namespace
 
 void SetUpOrc(Orc& orc) {
-    orc.speed = 5.0;
-    orc.chestY = 102;
-    orc.headY = 177;
-    orc.leftHandY = 110;
-    orc.rightHandY = 110;
-    orc.girth = 1.0;
+    orc.speed = kWalkStep;
+    orc.chestY = kChestAbove;
+    orc.headY = kHeadAbove;
+    orc.leftHandY = kHandsAbove;
+    orc.rightHandY = kHandsAbove;
+    orc.girth = kSlimGirth;
     orc.facing = Facing::Right;
-    orc.rightHandX = 11;
-    orc.leftHandX = -65;
+    orc.rightHandX = kHandsFacingRight.right;
+    orc.leftHandX = kHandsFacingRight.left;
 }
 
 void FaceWalking(Orc& orc, OrcControls& body, Facing facing) {
     orc.walk = facing == Facing::Left ? Walk::Left : Walk::Right;
     orc.facing = facing;
     if (facing == Facing::Left) {
-        orc.leftHandX = -10;
-        orc.rightHandX = 65;
+        orc.leftHandX = kHandsFacingLeft.left;
+        orc.rightHandX = kHandsFacingLeft.right;
         body.leftHand->BringToFront();
         body.rightHand->SendToBack();
     } else {
-        orc.leftHandX = -65;
-        orc.rightHandX = 11;
+        orc.leftHandX = kHandsFacingRight.left;
+        orc.rightHandX = kHandsFacingRight.right;
         body.rightHand->BringToFront();
         body.leftHand->SendToBack();
     }
@@ -77,15 +122,15 @@ void StandFacingRight(Orc& orc, OrcControls& body) {
 }
 
 void ResetOrcForRound(Orc& orc, OrcControls& body) {
-    orc.girth = 1.0;
-    orc.driveRight = 1.0;
-    orc.driveLeft = 1.0;
-    orc.speed = 5.0;
-    body.feet->SetX(300.0f);
+    orc.girth = kSlimGirth;
+    orc.driveRight = kDriveAtStart;
+    orc.driveLeft = kDriveAtStart;
+    orc.speed = kWalkStep;
+    body.feet->SetX(kRoundStartX);
 }
 
 void ResetOrcForMenu(Orc& orc, OrcControls& body) {
-    body.feet->SetX(102.0f);
+    body.feet->SetX(kMenuX);
     StandFacingRight(orc, body);
 }
 
@@ -105,12 +150,11 @@ void MovementTick(Orc& orc, OrcControls& body, tk::Keyboard& keys, bool roundRun
     if (!held(Key::A) && !held(Key::D) && roundRuns && !airborne) orc.walk = Walk::Standing;
     if (held(Key::A) && held(Key::D) && roundRuns && !airborne) orc.walk = Walk::Standing;
 
-    // Charging: 3.0 on the first tick, then +0.7 per tick while below 14 - girth (tested
-    // before adding, so the first tick already gives 3.7).
+    // Charging: tested before adding, so the first tick already gives 3.7.
     if (held(Key::Space) && roundRuns && orc.jump != JumpPhase::Airborne) {
-        if (orc.jump == JumpPhase::OnGround) orc.riseSpeed = 3.0;
+        if (orc.jump == JumpPhase::OnGround) orc.riseSpeed = kChargeStart;
         orc.jump = JumpPhase::Charging;
-        if (14.0 - orc.girth > orc.riseSpeed) orc.riseSpeed = orc.riseSpeed + 0.7;
+        if (kChargeCap - orc.girth > orc.riseSpeed) orc.riseSpeed = orc.riseSpeed + kChargeStep;
     }
     // Take-off on release; the flight below rises once more in this same tick.
     if (!held(Key::Space) && roundRuns && orc.jump == JumpPhase::Charging) {
@@ -120,9 +164,9 @@ void MovementTick(Orc& orc, OrcControls& body, tk::Keyboard& keys, bool roundRun
     // Flight goes on in or out of a round, so a jump under way at the round end finishes.
     if (orc.jump == JumpPhase::Airborne) {
         Rise(orc, body);
-        orc.riseSpeed = orc.riseSpeed - 0.4;  // gravity; no limit on the falling speed
-        if (body.feet->Y() >= kGroundY) {
-            body.feet->SetY(kGroundY);
+        orc.riseSpeed = orc.riseSpeed - kGravity;  // no limit on the falling speed
+        if (body.feet->Y() >= kStandingY) {
+            body.feet->SetY(kStandingY);
             orc.jump = JumpPhase::OnGround;
         }
         PlaceMouth(orc, body, orc.facing);
@@ -139,30 +183,30 @@ void MovementTick(Orc& orc, OrcControls& body, tk::Keyboard& keys, bool roundRun
 void CoastOrSlide(Orc& orc, OrcControls& body, Location location) {
     if (location != Location::Autumn) return;
     const bool airborne = orc.jump == JumpPhase::Airborne;
-    // Drives change by 0.1 per round tick. The grow test comes before adding (a drive tops out
-    // near 8.1) and the decay test before subtracting (a released drive rests near -0.1).
+    // The grow test comes before adding (a drive tops out near 8.1) and the decay test before
+    // subtracting (a released drive rests near -0.1).
     if (orc.walk == Walk::Right && !airborne) {
-        if (orc.driveRight <= 8.0) orc.driveRight = orc.driveRight + 0.1;
-        if (orc.driveLeft > 0) orc.driveLeft = orc.driveLeft - 0.1;
+        if (orc.driveRight <= kDriveTop) orc.driveRight = orc.driveRight + kDriveStep;
+        if (orc.driveLeft > 0) orc.driveLeft = orc.driveLeft - kDriveStep;
         orc.speed = (orc.driveRight - orc.driveLeft) / orc.girth;
     }
     if (orc.walk == Walk::Left && !airborne) {
-        if (orc.driveLeft <= 8.0) orc.driveLeft = orc.driveLeft + 0.1;
-        if (orc.driveRight > 0) orc.driveRight = orc.driveRight - 0.1;
+        if (orc.driveLeft <= kDriveTop) orc.driveLeft = orc.driveLeft + kDriveStep;
+        if (orc.driveRight > 0) orc.driveRight = orc.driveRight - kDriveStep;
         orc.speed = (orc.driveLeft - orc.driveRight) / orc.girth;
     }
     // Standing: slide on the drives, the facing drive first. Frozen in the air; never doubled
     // by the speed buff.
     if (orc.walk == Walk::Standing) {
         if (orc.facing == Facing::Right) {
-            if (orc.driveRight > 0 && !airborne) orc.driveRight = orc.driveRight - 0.1;
-            if (orc.driveLeft > 0 && !airborne) orc.driveLeft = orc.driveLeft - 0.1;
+            if (orc.driveRight > 0 && !airborne) orc.driveRight = orc.driveRight - kDriveStep;
+            if (orc.driveLeft > 0 && !airborne) orc.driveLeft = orc.driveLeft - kDriveStep;
             orc.speed = (orc.driveRight - orc.driveLeft) / orc.girth;
             StepBy(body, orc.speed);
         }
         if (orc.facing == Facing::Left) {
-            if (orc.driveLeft > 0 && !airborne) orc.driveLeft = orc.driveLeft - 0.1;
-            if (orc.driveRight > 0 && !airborne) orc.driveRight = orc.driveRight - 0.1;
+            if (orc.driveLeft > 0 && !airborne) orc.driveLeft = orc.driveLeft - kDriveStep;
+            if (orc.driveRight > 0 && !airborne) orc.driveRight = orc.driveRight - kDriveStep;
             orc.speed = (orc.driveLeft - orc.driveRight) / orc.girth;
             StepBy(body, -orc.speed);
         }
@@ -174,15 +218,15 @@ void StartChewing(Orc& orc) {
 }
 
 void EatMeat(Orc& orc, Location location) {
-    if (orc.girth < 5.0) {
-        orc.girth += 0.5;
-        if (location == Location::Meadow) orc.speed -= 0.5;
+    if (orc.girth < kFattestGirth) {
+        orc.girth += kMeatGirth;
+        if (location == Location::Meadow) orc.speed -= kMeatSlowsBy;
     }
 }
 
 void EatPlantFood(Orc& orc, Location location) {
-    if (orc.girth >= 2.0) {
-        orc.girth -= 1.0;
-        if (location == Location::Meadow) orc.speed += 1.0;
+    if (orc.girth >= kSlimmestThatSlims) {
+        orc.girth -= kPlantGirth;
+        if (location == Location::Meadow) orc.speed += kPlantQuickensBy;
     }
 }

@@ -4,7 +4,7 @@ void ResetRoundForStart(Round& round, tk::Label& scoreLabel, const Texts& texts)
     scoreLabel.SetText(texts.Score(0));
     round.score = 0;
     round.phase = Phase::Round;
-    round.secondsLeft = 120;
+    round.secondsLeft = kRoundSeconds;
 }
 
 void BookCatch(Round& round, const CatchOutcome& outcome, tk::Label& scoreLabel,
@@ -19,15 +19,9 @@ bool ClockTick(Round& round, const Buffs& buffs, FallingItems& items, tk::Label&
                tk::Label& scoreLabel, const Texts& texts) {
     if (round.Running()) {
         // Slow time holds the clock and the bonus countdown, not the rising difficulty.
-        if (!buffs.slowTime.HasTimeLeft()) {
-            round.secondsLeft -= 1;
-            items.secondsToBonus -= 1;
-        }
-        if (items.waveInterval < 150) {
-            items.waveInterval = 300;
-            items.perWave += 1;
-        }
-        items.waveInterval -= 1;
+        const bool held = buffs.slowTime.HasTimeLeft();
+        if (!held) round.secondsLeft -= 1;
+        SpawnerSecond(items, held);
     }
     timeLabel.SetText(texts.TimeLeft(round.secondsLeft));
     scoreLabel.SetText(texts.Score(round.score));

@@ -7,6 +7,9 @@
 #include "items/FallingItems.h"
 #include "toolkit/Scene.h"
 
+// A round's length on its clock, in seconds, before bonuses and penalties change it.
+inline constexpr std::int32_t kRoundSeconds = 120;
+
 // The round: whether one runs, its clock and its score.
 struct Round {
     Phase phase = Phase::Round;    // the game starts in the menu (see start-up)
@@ -16,13 +19,12 @@ struct Round {
     bool Running() const { return phase == Phase::Round; }
 };
 
-// A round starts: 120 seconds, no points.
+// A round starts: kRoundSeconds on the clock, no points.
 void ResetRoundForStart(Round& round, tk::Label& scoreLabel, const Texts& texts);
 // Books what a catch earned; the clock never goes below 0 from a catch.
 void BookCatch(Round& round, const CatchOutcome& outcome, tk::Label& scoreLabel,
                const Texts& texts);
-// One second of the round clock: the clock and the bonus countdown run (unless slow time holds
-// them), the waves come faster and every 150 seconds one item more a wave. Refreshes both
-// plates. True when the round is over.
+// One second of the round clock: the clock runs unless slow time holds it, and the spawner is
+// told a second has gone (SpawnerSecond). Refreshes both plates. True when the round is over.
 bool ClockTick(Round& round, const Buffs& buffs, FallingItems& items, tk::Label& timeLabel,
                tk::Label& scoreLabel, const Texts& texts);

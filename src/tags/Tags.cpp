@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/Draw.h"
 #include "common/Rounding.h"
 #include "common/SlotList.h"
 
@@ -9,6 +10,20 @@ namespace {
 
 // Degrees to radians the way the tags have always turned: with 3.14, not pi.
 constexpr double kDegToRad = 3.14 / 180;
+
+// A new tag's draws: its speed in pixels per round tick and its angle in degrees.
+constexpr DrawRange kTagSpeed{1, 2};
+constexpr DrawRange kTagAngle{0, 359};
+// What a tag starts with and loses each round tick: its life (81 updates from 4.0), its
+// opacity (0..255) and its speed.
+constexpr double kTagLife = 4.0;
+constexpr double kLifePerTick = 0.05;
+constexpr double kOpaque = 255.0;
+constexpr double kFadePerTick = 3.0;
+constexpr double kSlowDownPerTick = 0.005;
+// The label's size until its text sizes it.
+constexpr float kLabelWidth = 600.0f;
+constexpr float kLabelHeight = 200.0f;
 
 std::uint8_t Channel(double v) {
     return static_cast<std::uint8_t>(RoundHalfEven(v));
@@ -23,15 +38,15 @@ Tag& CreateTag(Tags& tags, tk::Control* layer, float x, float y, tk::Random& rng
 
     // No pointer handlers: a tag never takes a click or a hover.
     auto* label = new tk::Label(layer);
-    label->SetHeight(200);
-    label->SetWidth(600);
+    label->SetHeight(kLabelHeight);
+    label->SetWidth(kLabelWidth);
     label->SetVisible(true);
     t.label = label;
 
-    t.speed = rng.Range(1, 2);
-    t.angle = rng.Range(0, 359);
-    t.lifeLeft = 4.0;  // 81 updates
-    t.alpha = 255.0;
+    t.speed = Draw(rng, kTagSpeed);
+    t.angle = Draw(rng, kTagAngle);
+    t.lifeLeft = kTagLife;
+    t.alpha = kOpaque;
 
     label->SetX(x);
     label->SetY(y);
@@ -61,9 +76,9 @@ void UpdateTags(Tags& tags) {
     std::int32_t i = 1;
     while (i != tags.count + 1) {
         Tag& t = tags.slots[static_cast<std::size_t>(i)];
-        t.alpha -= 3.0;
-        t.lifeLeft -= 0.05;
-        t.speed -= 0.005;
+        t.alpha -= kFadePerTick;
+        t.lifeLeft -= kLifePerTick;
+        t.speed -= kSlowDownPerTick;
         tk::Label* l = t.label;
         const double a = t.angle * kDegToRad;
         l->SetX(static_cast<float>(static_cast<double>(l->X()) + std::cos(a) * t.speed));
