@@ -2,10 +2,9 @@
 # A whole game as a player plays it, with real X input: the menu and a hover, a round with the
 # orc walking both ways and jumping and a catch, the round end closed with a click on OK, the
 # high-score list, a location transition and a round in location 2, then the close box.
-# Prints the game's CPU use in the menu and in a round.
+# (The game's CPU share in the menu and in a round is bench/cpu_share.sh's to measure.)
 source "$(dirname "$0")/lib.bash"
 [ -x "$XCLOSE" ] || fail "xclose helper missing"
-HZ=$(getconf CLK_TCK)
 SKIN='#6ec23e'        # the orc's skin
 YELLOW='#ffff00'      # the score and time labels
 BOX='#faecc8'         # the message box panel
@@ -15,10 +14,6 @@ start_x
 start_game
 sleep 1
 shot 01-menu
-
-# CPU in the menu (the orc bobs, the music would play).
-t0=$(cpu_ticks); sleep 20; t1=$(cpu_ticks)
-menu_cpu=$(awk -v a="$t0" -v b="$t1" -v hz="$HZ" 'BEGIN { printf "%.1f", 100 * (b - a) / hz / 20 }')
 
 # Hovering New Game swaps its picture.
 xdotool mousemove --window "$WIN" 660 58
@@ -51,10 +46,6 @@ xdotool keydown --window "$WIN" space; sleep 0.3; xdotool keyup --window "$WIN" 
 wait_for 3 top_above 06-jump $((top0 - 60)) || fail "Space did not jump 60 px (top $top0, last seen $TOP)"
 sleep 1.5
 
-# CPU in a round, standing; meanwhile food falls.
-t0=$(cpu_ticks); sleep 20; t1=$(cpu_ticks)
-round_cpu=$(awk -v a="$t0" -v b="$t1" -v hz="$HZ" 'BEGIN { printf "%.1f", 100 * (b - a) / hz / 20 }')
-
 # A catch: the score changes (and its tag floats up).
 shot 07-before-catch
 caught() { shot 08-catch; [ "$(region_diff "$ART/07-before-catch.png" "$ART/08-catch.png" 0 552 185 52)" -gt 30 ]; }
@@ -65,9 +56,10 @@ for dir in a d a d a d; do
 done
 caught || fail "nothing was caught"
 
-# The round ends after its 120 s with the congratulation box.
+# The round ends after its 120 s with the congratulation box (a caught bonus may add time or
+# hold the clock, hence the margin).
 box_up() { shot 09-round-end; set -- $(color_box "$ART/09-round-end.png" "$OKBTN"); [ "$1" -gt 50 ]; }
-wait_for 130 box_up || fail "no message box at the round end"
+wait_for 170 box_up || fail "no message box at the round end"
 set -- $(color_box "$ART/09-round-end.png" "$OKBTN")
 xdotool mousemove --window "$WIN" $(( $3 + $1 / 2 )) $(( $4 + $2 / 2 )) click 1
 box_gone() { shot 10-records; set -- $(color_box "$ART/10-records.png" "$OKBTN"); [ "$1" -lt 50 ]; }
@@ -96,5 +88,4 @@ wait_for 10 bash -c "! kill -0 $GAME_PID" || fail "the close box did not end the
 status=0; wait "$GAME_PID" || status=$?; GAME_PID=
 [ "$status" = 0 ] || fail "exit status $status"
 [ "$(md5sum < "$GAME/Records.dat")" = "$saved" ] || fail "Records.dat changed by the unfinished round"
-echo "menu ${menu_cpu}% round ${round_cpu}% (of one core, 20 s each)" > "$ART/cpu.txt"
-echo "ok: played through; CPU ${menu_cpu}% of a core in the menu, ${round_cpu}% in a round"
+echo "ok: played through"
