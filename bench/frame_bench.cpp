@@ -1,10 +1,11 @@
-// Cost of one frame of a typical round scene, composed and shown in a real window at 1x, at 2x
-// and fullscreen on 1920 x 1080: our renderer and presentation against the careful plain SDL
-// way at the same output size, on SDL's software renderer and on its default one. The window
-// benchmarks need a display (run them under Xvfb) and are skipped without one. Their times are
-// wall-clock (UseRealTime) with the CPU time of the whole process (MeasureProcessCPUTime), so
-// the threads of an OpenGL driver such as llvmpipe are counted. Before the loops one frame of
-// each way is saved (frame-ours.bmp, frame-plain.bmp in the working folder) and compared.
+// Cost of one frame of a round, composed and shown in a real window at 1x, at 2x, fullscreen on
+// 1920 x 1080 at 1x and filling it: our renderer and presentation against the careful plain
+// SDL way at the same output, on SDL's software renderer and on its default one, for a busy
+// scene and for one like a real round. The window benchmarks need a display (run them under
+// Xvfb) and are skipped without one. Their times are wall-clock (UseRealTime) with the CPU time
+// of the whole process (MeasureProcessCPUTime), so the threads of an OpenGL driver such as
+// llvmpipe are counted. Before its loop each plain benchmark compares a frame of its own with
+// ours at the same output, and the run ends with an error if they are not the same picture.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -17,8 +18,11 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "TestGame.h"
+#include "toolkit/Picture.h"
 #include "toolkit/Render.h"
 #include "toolkit/Text.h"
 #include "toolkit/Viewport.h"
@@ -120,31 +124,81 @@ struct RoundScene {
     }
 };
 
-// The careful plain SDL way, at an output scale with the scene placed at (ox, oy): every texture
-// made once; each picture scaled once to the size it is drawn at, turned by SDL_RenderCopyEx;
-// each label's text and outline blended once into one texture, faded by its alpha modulation.
+// The careful plain SDL way: every texture made once; a picture whose angle stays from one
+// frame to the next turned once into a texture of its own, one that turns every frame turned by
+// SDL_RenderCopyEx; opaque pictures copied without blending; each label's text and outline
+// blended once into one texture, faded by its alpha modulation. At 1x (the scene centred, bars
+// around it) it draws straight into the window; at any other scale into one 800 x 600 target
+// texture, which is then drawn once, scaled, into the window (nearest at a whole scale, SDL's
+// linear smoothing at a fractional one). The bars are filled every frame: SDL does not promise
+// that anything of the frame before survives a present.
 class PlainRenderer {
   public:
-    PlainRenderer(SDL_Renderer* r, tk::FontLibrary* fonts, int scale, int ox, int oy)
-        : r_(r), fonts_(fonts), scale_(scale), ox_(ox), oy_(oy) {}
+    PlainRenderer(SDL_Renderer* r, tk::FontLibrary* fonts, const tk::Viewport& v)
+        : r_(r), fonts_(fonts), v_(v) {
+        if (v.scale != 1) {
+            scene_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       v.sceneW, v.sceneH);
+            if (scene_) {
+                SDL_SetTextureBlendMode(scene_, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(scene_, v.scale == std::floor(v.scale)
+                                                    ? SDL_ScaleModeNearest
+                                                    : SDL_ScaleModeLinear);
+            }
+        }
+    }
     ~PlainRenderer() {
-        for (auto& [k, t] : pictures_) SDL_DestroyTexture(t);
+        for (auto& [k, t] : pictures_) SDL_DestroyTexture(t.texture);
         for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+        if (scene_) SDL_DestroyTexture(scene_);
     }
     PlainRenderer(const PlainRenderer&) = delete;
     PlainRenderer& operator=(const PlainRenderer&) = delete;
+    // False where the renderer has no target textures for a scale other than 1x.
+    bool Ready() const { return v_.scale == 1 || scene_; }
 
     void Frame(const tk::Form& form) {
+        SDL_SetRenderTarget(r_, nullptr);
+        SDL_RenderSetViewport(r_, nullptr);
+        SDL_RenderSetClipRect(r_, nullptr);
         SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-        SDL_RenderClear(r_);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        const SDL_Rect bars[] = {{0, 0, v_.outW, v_.y},
+                                 {0, v_.y + v_.h, v_.outW, v_.outH - v_.y - v_.h},
+                                 {0, v_.y, v_.x, v_.h},
+                                 {v_.x + v_.w, v_.y, v_.outW - v_.x - v_.w, v_.h}};
+        for (const SDL_Rect& b : bars)
+            if (b.w > 0 && b.h > 0) SDL_RenderFillRect(r_, &b);
+        // The scene's opaque backdrop covers it whole: it needs no clear. What lies outside
+        // the scene (the backdrop is wider, items fall past its foot) is clipped.
+        const SDL_Rect scene{0, 0, v_.sceneW, v_.sceneH};
+        if (scene_) {
+            SDL_SetRenderTarget(r_, scene_);
+        } else {
+            const SDL_Rect at{v_.x, v_.y, v_.sceneW, v_.sceneH};
+            SDL_RenderSetViewport(r_, &at);
+        }
+        SDL_RenderSetClipRect(r_, &scene);
         Draw(form, -form.X(), -form.Y());
+        if (scene_) {
+            SDL_SetRenderTarget(r_, nullptr);
+            const SDL_Rect dst{v_.x, v_.y, v_.w, v_.h};
+            SDL_RenderCopy(r_, scene_, nullptr, &dst);
+        } else {
+            SDL_RenderSetViewport(r_, nullptr);  // the window whole again (reading it back)
+            SDL_RenderSetClipRect(r_, nullptr);
+        }
     }
 
   private:
-    SDL_Rect Place(float x, float y, int w, int h) const {
-        return {ox_ + static_cast<int>(std::floor(x * scale_ + 0.5f)),
-                oy_ + static_cast<int>(std::floor(y * scale_ + 0.5f)), w, h};
-    }
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        bool opaque = false;  // every pixel fully opaque: copied, not blended
+    };
+
+    static int Nearest(float v) { return static_cast<int>(std::floor(v + 0.5f)); }
+
     void Draw(const tk::Control& c, float ox, float oy) {
         if (!c.Visible()) return;
         const float x = ox + c.X(), y = oy + c.Y();
@@ -153,33 +207,47 @@ class PlainRenderer {
             Uint8 a = 255;
             if (im.Fade() && im.Fade()->Enabled())
                 a = static_cast<Uint8>(std::lround(255 * (1 - im.Fade()->Progress() / 100)));
-            Picture(im.Picture(), x, y, c.Width(), c.Height(), im.Smooth(), im.RotationAngle(), a);
+            Picture(&c, im.Picture(), x, y, c.Width(), c.Height(), im.Smooth(), im.RotationAngle(),
+                    a);
         } else if (c.Kind() == tk::ControlKind::Rect) {
             const auto& rc = static_cast<const tk::Rect&>(c);
             if (rc.Fill() == tk::FillKind::Picture)
-                Picture(rc.FillPicture(), x, y, c.Width(), c.Height(), true, 0, 255);
+                Picture(&c, rc.FillPicture(), x, y, c.Width(), c.Height(), true, 0, 255);
         } else if (c.Kind() == tk::ControlKind::Label) {
             Label(static_cast<const tk::Label&>(c), x, y);
         }
         for (const tk::Control* k : c.Children()) Draw(*k, x, y);
     }
 
-    void Picture(const tk::Bitmap& b, float x, float y, float w, float h, bool smooth, float angle,
-                 Uint8 alpha) {
+    void Picture(const tk::Control* c, const tk::Bitmap& b, float x, float y, float w, float h,
+                 bool smooth, float angle, Uint8 alpha) {
         const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
         if (b.Empty() || alpha == 0 || iw <= 0 || ih <= 0) return;
-        const auto key = std::make_tuple(b.Data()->id, iw, ih, smooth);
+        const auto [seen, first] = angles_.try_emplace(c, angle);
+        const bool turnsNow = angle != 0 && (first || seen->second != angle);
+        seen->second = angle;
+        // Turned once: a picture that keeps its angle.
+        const float turnedBy = turnsNow ? 0.0f : angle;
+        const auto key = std::make_tuple(b.Data()->id, iw, ih, smooth, turnedBy);
         auto it = pictures_.find(key);
         if (it == pictures_.end()) {
-            // Scaled once to its size in the output, never again.
             int ow = 0, oh = 0;
-            auto px =
-                tk::TransformPixels(*b.Data(), iw * scale_, ih * scale_, smooth, 0.0f, ow, oh);
+            auto px = tk::TransformPixels(*b.Data(), iw, ih, smooth, turnedBy, ow, oh);
             it = pictures_.emplace(key, Upload(px.get(), ow, oh)).first;
         }
-        SDL_SetTextureAlphaMod(it->second, alpha);
-        const SDL_Rect dst = Place(x, y, iw * scale_, ih * scale_);
-        SDL_RenderCopyEx(r_, it->second, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+        const Texture& t = it->second;
+        if (!t.texture) return;
+        SDL_SetTextureBlendMode(t.texture, t.opaque && alpha == 255 && !turnsNow
+                                               ? SDL_BLENDMODE_NONE
+                                               : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(t.texture, alpha);
+        // A turned picture's box is centred on the control's centre.
+        const SDL_Rect dst{Nearest(x + w / 2.0f - t.w / 2.0f), Nearest(y + h / 2.0f - t.h / 2.0f),
+                           t.w, t.h};
+        if (turnsNow)
+            SDL_RenderCopyEx(r_, t.texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+        else
+            SDL_RenderCopy(r_, t.texture, nullptr, &dst);
     }
 
     void Label(const tk::Label& l, float x, float y) {
@@ -195,8 +263,7 @@ class PlainRenderer {
         if (l.AutoSize()) ty = static_cast<int>(std::lround(y));
         const int tx = static_cast<int>(std::lround(x));
         SDL_SetTextureAlphaMod(t.texture, col.a);
-        const SDL_Rect dst = Place(static_cast<float>(tx - 1), static_cast<float>(ty - 1),
-                                   t.w * scale_, t.h * scale_);
+        const SDL_Rect dst{tx - 1, ty - 1, t.w, t.h};
         SDL_RenderCopy(r_, t.texture, nullptr, &dst);
     }
 
@@ -205,7 +272,7 @@ class PlainRenderer {
         int w = 0, h = 0, textH = 0;  // with a pixel of outline all round
     };
     // The label's letters over their outline (grown by a pixel, dark, three quarters opaque),
-    // blended once, straight alpha, scaled to the output once.
+    // blended once, straight alpha.
     Text MakeText(const tk::Label& l) {
         Text t;
         const tk::PixelData s = fonts_->RenderWhite(l.Text(), l.Font());
@@ -219,10 +286,7 @@ class PlainRenderer {
             return static_cast<float>(s.argb[static_cast<std::size_t>(y) * s.width + x] >> 24) /
                    255.0f;
         };
-        tk::PixelData out;
-        out.width = t.w;
-        out.height = t.h;
-        out.argb.assign(static_cast<std::size_t>(t.w) * t.h, 0);
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(t.w) * t.h, 0);
         for (int y = 0; y < t.h; ++y) {
             for (int x = 0; x < t.w; ++x) {
                 const int sx = x - 1, sy = y - 1;
@@ -238,33 +302,36 @@ class PlainRenderer {
                     return static_cast<std::uint32_t>(
                         std::lround((fg * text + bg * line * (1 - text)) / a));
                 };
-                out.argb[static_cast<std::size_t>(y) * t.w + x] =
+                out[static_cast<std::size_t>(y) * t.w + x] =
                     (static_cast<std::uint32_t>(std::lround(a * 255)) << 24) |
                     (mix(col.r, 40) << 16) | (mix(col.g, 24) << 8) | mix(col.b, 12);
             }
         }
-        int ow = 0, oh = 0;
-        auto px = tk::TransformPixels(out, t.w * scale_, t.h * scale_, false, 0.0f, ow, oh);
-        t.texture = Upload(px.get(), ow, oh);
+        t.texture = Upload(out.data(), t.w, t.h).texture;
+        if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         return t;
     }
 
-    SDL_Texture* Upload(const std::uint32_t* px, int w, int h) {
-        SDL_Texture* t =
-            SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (!t) return nullptr;
-        SDL_UpdateTexture(t, nullptr, px, w * 4);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        // Drawn at its own size: only a turned picture is resampled.
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    Texture Upload(const std::uint32_t* px, int w, int h) {
+        Texture t{SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h),
+                  w, h, true};
+        if (!t.texture) return t;
+        SDL_UpdateTexture(t.texture, nullptr, px, w * 4);
+        for (int i = 0; i < w * h && t.opaque; ++i) t.opaque = px[i] >> 24 == 255;
+        // Drawn at its own size: only a picture turning now is resampled.
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
         return t;
     }
 
     SDL_Renderer* r_;
     tk::FontLibrary* fonts_;
-    int scale_, ox_, oy_;
-    std::map<std::tuple<std::uint64_t, int, int, bool>, SDL_Texture*> pictures_;
+    tk::Viewport v_;
+    SDL_Texture* scene_ = nullptr;  // the 800 x 600 frame, where it is scaled
+    // By picture, size, smoothing and the angle it was turned by.
+    std::map<std::tuple<std::uint64_t, int, int, bool, float>, Texture> pictures_;
     std::map<std::tuple<std::string, float, bool, bool, Uint8, Uint8, Uint8>, Text> texts_;
+    // Each picture's angle the last time it was drawn: one that stays is turned once.
+    std::unordered_map<const tk::Control*, float> angles_;
 };
 
 // Composing alone, offscreen: what the renderer itself costs.
@@ -283,7 +350,6 @@ struct Output {
     int w, h;
     bool fill;  // the scene filling the output at a fractional scale (scaling = "fill")
 };
-// The plain way draws the first three; fill is ours only.
 constexpr Output kOutputs[] = {
     {800, 600, false}, {1600, 1200, false}, {1920, 1080, false}, {1920, 1080, true}};
 
@@ -308,6 +374,9 @@ struct Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 };
+
+// Short names for files.
+constexpr const char* kOutputTags[] = {"1x", "2x", "fullscreen", "fill"};
 
 const char* OutputLabel(int i) {
     static const char* labels[] = {"window 1x 800x600", "window 2x 1600x1200",
@@ -358,43 +427,84 @@ BENCHMARK(BM_FrameOurs)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 
-// Pixels of two 800 x 600 frames whose colour differs by more than a step in any channel, and
-// the mean difference per channel.
-std::pair<double, double> Difference(const std::uint32_t* a, const std::uint32_t* b, int n) {
-    long far = 0;
+// How far a frame `b` is from the frame `a` of the same picture, both w x h, shown at `scale`
+// output pixels per scene pixel. A pixel differs where a channel of `b` lies more than 48
+// outside the range that channel takes in `a` within a scene pixel of it (`reach` output
+// pixels each way): smoothing (SDL's linear scaling at fill, SDL_RenderCopyEx turning the
+// spinning bonus, the letters' edges) gives values between neighbours, and edges a pixel away
+// where the two round a position differently, and neither is another picture. The mean is
+// the plain difference per channel, pixel by pixel.
+struct Difference {
+    double differing;  // share of the scene's pixels
+    double mean;       // of 255, over the output
+};
+Difference Compare(const std::uint32_t* a, const std::uint32_t* b, int w, int h,
+                   const tk::Viewport& v) {
+    const int reach = static_cast<int>(std::ceil(v.scale));
+    const auto at = [w](int x, int y) { return static_cast<std::size_t>(y) * w + x; };
+    std::vector<std::uint8_t> far(static_cast<std::size_t>(w) * h, 0);
+    std::vector<std::uint8_t> lo(far.size()), hi(far.size());
     double sum = 0;
-    for (int i = 0; i < n; ++i) {
-        int worst = 0;
-        for (int sh : {16, 8, 0}) {
-            const int d = std::abs(static_cast<int>((a[i] >> sh) & 255) -
-                                   static_cast<int>((b[i] >> sh) & 255));
-            worst = std::max(worst, d);
-            sum += d;
-        }
-        if (worst > 48) ++far;
+    for (int sh : {16, 8, 0}) {
+        const auto ch = [sh](std::uint32_t p) { return static_cast<int>((p >> sh) & 255); };
+        // The channel's least and greatest within reach: across, then down.
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int l = 255, g = 0;
+                for (int nx = std::max(0, x - reach); nx <= std::min(w - 1, x + reach); ++nx) {
+                    l = std::min(l, ch(a[at(nx, y)]));
+                    g = std::max(g, ch(a[at(nx, y)]));
+                }
+                lo[at(x, y)] = static_cast<std::uint8_t>(l);
+                hi[at(x, y)] = static_cast<std::uint8_t>(g);
+            }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int l = 255, g = 0;
+                for (int ny = std::max(0, y - reach); ny <= std::min(h - 1, y + reach); ++ny) {
+                    l = std::min<int>(l, lo[at(x, ny)]);
+                    g = std::max<int>(g, hi[at(x, ny)]);
+                }
+                const int v = ch(b[at(x, y)]);
+                if (std::max(l - v, v - g) > 48) far[at(x, y)] = 1;
+                sum += std::abs(v - ch(a[at(x, y)]));
+            }
     }
-    return {static_cast<double>(far) / n, sum / (3.0 * n)};
+    const double n = static_cast<double>(w) * h;
+    return {static_cast<double>(std::count(far.begin(), far.end(), 1)) / (double(v.w) * v.h),
+            sum / (3.0 * n)};
 }
 
-void SaveBmp(const std::uint32_t* px, int w, int h, int pitch, const char* path) {
-    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(px), w, h,
-                                                            32, pitch, SDL_PIXELFORMAT_ARGB8888)) {
-        SDL_SaveBMP(s, path);
-        SDL_FreeSurface(s);
-    }
+// Our frame as the window shows it at the viewport's scale: composed whole, put on black.
+std::vector<std::uint32_t> OursAt(RoundScene& scene, const tk::Viewport& v) {
+    tk::Renderer ours(&scene.game->fonts);
+    ours.Compose(scene.game->window(), nullptr);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(v.outW) * v.outH, 0xFF000000u);
+    tk::FramePresenter presenter;
+    presenter.Put(ours.Frame().data(), v, out.data(), v.outW);
+    return out;
+}
+
+const char* SceneName(Busyness b) {
+    return b == Busyness::Busy ? "busy" : "real round";
 }
 
 // The plain way, on SDL's software renderer (range 1 = 0) or on its default one (= 1; OpenGL
-// on Mesa's llvmpipe under Xvfb).
+// on Mesa's llvmpipe under Xvfb), for the busy scene (range 2 = 0) or the real round (= 1).
+// Before the loop a frame of it is compared with ours at the same output: a different picture
+// ends the whole run with an error, its two frames saved. The software renderer's pair is saved
+// always: frame-ours-<output>-<scene>.png and frame-plain-... in the working folder.
 void BM_FramePlainSdl(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const Output o = kOutputs[which];
     const bool software = state.range(1) == 0;
-    state.SetLabel(std::string(OutputLabel(which)) + (software ? ", software" : ", default"));
+    const Busyness busyness = state.range(2) ? Busyness::Real : Busyness::Busy;
     Window win(o);
     SDL_Renderer* r = nullptr;
     if (win.window) {
+        // Naming a driver turns SDL's batching off unless it is asked for.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, software ? "software" : "");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         r = SDL_CreateRenderer(win.window, -1, software ? SDL_RENDERER_SOFTWARE : 0);
     }
     if (!r) {
@@ -403,30 +513,48 @@ void BM_FramePlainSdl(benchmark::State& state) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
-    state.SetLabel(std::string(OutputLabel(which)) + ", " + info.name);
+    state.SetLabel(std::string(OutputLabel(which)) + ", " + SceneName(busyness) + ", " + info.name);
     {
-        RoundScene scene;
+        RoundScene scene(busyness);
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(r, &ow, &oh);
-        const tk::Viewport v = tk::FitViewport(800, 600, ow, oh, o.w, o.h);
-        PlainRenderer plain(r, &scene.game->fonts, static_cast<int>(v.scale), v.x, v.y);
-        if (which == 0 && software) {
-            // Both ways draw the same scene: one frame of each, saved and compared.
-            for (int i = 0; i < 90; ++i) scene.Step();  // items spread over the picture
-            tk::Renderer ours(&scene.game->fonts);
-            ours.Compose(scene.game->window(), nullptr);
-            plain.Frame(scene.game->window());
-            std::vector<std::uint32_t> px(800 * 600);
-            SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 800 * 4);
-            SaveBmp(ours.Frame().data(), 800, 600, 800 * 4, "frame-ours.bmp");
-            SaveBmp(px.data(), 800, 600, 800 * 4, "frame-plain.bmp");
-            const auto [far, mean] = Difference(ours.Frame().data(), px.data(), 800 * 600);
-            state.counters["differing_share"] = far;
-            state.counters["mean_difference"] = mean;
-            if (far > 0.03 || mean > 4) {
-                state.SkipWithError("the two ways do not draw the same scene");
-                SDL_DestroyRenderer(r);
-                return;
+        const tk::Viewport v = tk::FitViewport(800, 600, ow, oh, o.w, o.h, o.fill);
+        PlainRenderer plain(r, &scene.game->fonts, v);
+        if (!plain.Ready()) {
+            state.SkipWithError("the renderer has no target textures");
+            SDL_DestroyRenderer(r);
+            return;
+        }
+        // The same picture both ways: items spread over the frame, and the plain way's
+        // second frame, where the items that keep their angle are already turned once.
+        for (int i = 0; i < 90; ++i) scene.Step();
+        plain.Frame(scene.game->window());
+        scene.Step();
+        plain.Frame(scene.game->window());
+        std::vector<std::uint32_t> px(static_cast<std::size_t>(ow) * oh);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), ow * 4);
+        const std::vector<std::uint32_t> ours = OursAt(scene, v);
+        const Difference d = Compare(ours.data(), px.data(), ow, oh, v);
+        state.counters["differing_share"] = d.differing;
+        state.counters["mean_difference"] = d.mean;
+        // Measured: at most 0.04 % of the scene's pixels differ (edges of the letters and of
+        // the turned items), the mean at most 2.2 (fill); one item missing is 0.85 %.
+        const bool same = d.differing <= 0.0025 && d.mean <= 3;
+        if (software || !same) {
+            const std::string tag = std::string(kOutputTags[which]) + "-" +
+                                    (busyness == Busyness::Busy ? "busy" : "real") +
+                                    (software ? "" : "-" + std::string(info.name));
+            for (std::uint32_t& p : px) p |= 0xFF000000u;
+            tk::SavePng("frame-ours-" + tag + ".png", ow, oh, ours.data());
+            tk::SavePng("frame-plain-" + tag + ".png", ow, oh, px.data());
+            if (!same) {
+                std::fprintf(stderr,
+                             "BM_FramePlainSdl: the plain way draws another picture than ours at "
+                             "%s, %s, %s: %.2f %% of the pixels differ, mean difference %.2f; "
+                             "see frame-ours-%s.png and frame-plain-%s.png\n",
+                             OutputLabel(which), SceneName(busyness), info.name, 100 * d.differing,
+                             d.mean, tag.c_str(), tag.c_str());
+                std::exit(1);
             }
         }
         for (auto _ : state) {
@@ -438,7 +566,7 @@ void BM_FramePlainSdl(benchmark::State& state) {
     SDL_DestroyRenderer(r);
 }
 BENCHMARK(BM_FramePlainSdl)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
