@@ -131,9 +131,25 @@ class Texts {
     std::string Off() const { return T(N_("off")); }
     std::string NoKey() const { return T(N_("none")); }
     std::string PressAKey() const { return T(N_("press a key (Esc to cancel)")); }
-    std::string TypeAName() const { return T(N_("_   (Enter to keep, Esc to cancel)")); }
     std::string OptionsHint() const {
         return T(N_("↑ ↓ to choose, ← → or Enter to change, Esc to go back"));
+    }
+    // The board a name is picked on: its wide keys (the case key names the letters it brings),
+    // what an empty name means, and how to use it.
+    std::string KeySpace() const { return T(N_("Space")); }
+    std::string KeySmallLetters() const { return T(N_("abc")); }
+    std::string KeyCapitals() const { return T(N_("ABC")); }
+    std::string KeyDelete() const { return T(N_("Delete")); }
+    std::string KeyDone() const { return T(N_("Done")); }
+    std::string KeyCancel() const { return T(N_("Cancel")); }
+    std::string NameLeftEmpty(const std::string& login) const {
+        return F(T(N_("Left empty, the name is %s")), {login});
+    }
+    std::string NamePickerPadHint() const {
+        return T(N_("Gamepad: the D-pad chooses, A presses a key, Start is done"));
+    }
+    std::string NamePickerHint() const {
+        return T(N_("↑ ↓ ← → and Enter, or type the name; Backspace deletes, Esc cancels"));
     }
     static std::string Row(const std::string& name, const std::string& value) {
         return name + ":  " + value;

@@ -25,7 +25,6 @@ constexpr const char* kActions[] = {"walk_left", "walk_right",  "jump",     "pau
                                     "mute",      "volume_down", "volume_up"};
 constexpr int kLargestScaleShown = 4;  // window scales offered without a desktop to ask
 constexpr double kDeadZoneStep = 0.05;
-constexpr std::size_t kMaxNameBytes = 40;  // of UTF-8, as the settings file keeps it
 
 // A row of a screen: a line to read, or a choice that does something when pressed (0) or
 // stepped left (-1) or right (+1).
@@ -54,6 +53,8 @@ Layout LayoutOf(Panel p) {
         case Panel::ConfirmLeave:
         case Panel::ConfirmReset:
             return {330, 56, 32, false};
+        case Panel::NamePicker:
+            break;  // a board of its own
     }
     return {200, 56, 32, false};
 }
@@ -201,6 +202,12 @@ std::vector<Row> HelpRows(const Game& g) {
     };
 }
 
+// The options' row of the name results go under.
+std::string NameRow(const Game& g) {
+    const std::string& name = g.settings.playerName;
+    return Texts::Row(g.texts.OptPlayerName(), name.empty() ? PlayerName() : name);
+}
+
 std::vector<Row> OptionsRows(const Game& g) {
     const tk::Settings& s = g.settings;
     std::vector<Row> rows;
@@ -295,15 +302,9 @@ std::vector<Row> OptionsRows(const Game& g) {
                         game.screens.note = game.texts.KeysRestored();
                     },
                     ""});
-    const std::string name = g.screens.typingName   ? g.screens.nameDraft + g.texts.TypeAName()
-                             : s.playerName.empty() ? PlayerName()
-                                                    : s.playerName;
-    rows.push_back({Texts::Row(g.texts.OptPlayerName(), name),
+    rows.push_back({NameRow(g),
                     [](Game& game, int dir) {
-                        if (dir != 0) return;
-                        game.screens.typingName = true;
-                        game.screens.nameDraft.clear();
-                        game.screens.note.clear();
+                        if (dir == 0) OpenPanel(game, Panel::NamePicker);
                     },
                     ""});
     rows.push_back({g.texts.OptResetRecords(),
@@ -339,6 +340,8 @@ std::vector<Row> RowsOf(const Game& g, Panel p) {
             return ConfirmRows(g, LeaveRound);
         case Panel::ConfirmReset:
             return ConfirmRows(g, ResetRecords);
+        case Panel::NamePicker:
+            break;  // keys, no rows
     }
     return {};
 }
@@ -363,6 +366,8 @@ std::string TitleOf(const Game& g, Panel p) {
             return g.texts.LeaveRoundQuestion();
         case Panel::ConfirmReset:
             return g.texts.ResetQuestion();
+        case Panel::NamePicker:
+            return g.texts.OptPlayerName();
     }
     return "";
 }
@@ -379,6 +384,8 @@ std::string NoteOf(const Game& g, Panel p) {
             return g.screens.note.empty() ? g.texts.OptionsHint() : g.screens.note;
         case Panel::Help:
             return g.texts.BackHint();
+        case Panel::NamePicker:
+            return g.texts.NamePickerHint();
     }
     return "";
 }
@@ -387,7 +394,9 @@ void Centre(tk::Label* l, float y) {
     l->SetPosition(std::round((800 - l->Width()) / 2), y);
 }
 
-void HidePanel(GameWindow& w) {
+void HidePanel(Game& g) {
+    GameWindow& w = g.window;
+    HideNamePicker(g);
     w.panel.backdrop->SetVisible(false);
     w.panel.title->SetVisible(false);
     w.panel.note->SetVisible(false);
@@ -399,7 +408,7 @@ void HidePanel(GameWindow& w) {
 void Refresh(Game& g) {
     GameWindow& w = g.window;
     w.BeginUpdate();
-    HidePanel(w);
+    HidePanel(g);
     const bool any = !g.screens.open.empty();
     w.pauseOverlay->SetVisible(any);
     const bool pauseMenu = any && Front(g) == Panel::PauseMenu;
@@ -407,9 +416,15 @@ void Refresh(Game& g) {
     w.pauseHint->SetVisible(pauseMenu);
     if (!any) {
         w.EndUpdate();
+        PlaceVolumeLabel(g);
         return;
     }
     const Panel p = Front(g);
+    if (p == Panel::NamePicker) {
+        w.EndUpdate();
+        ShowNamePicker(g);
+        return;
+    }
     const std::vector<Row> rows = RowsOf(g, p);
     const std::vector<int> choices = Choices(rows);
     g.screens.highlighted =
@@ -455,6 +470,7 @@ void Refresh(Game& g) {
         }
     }
     w.EndUpdate();
+    PlaceVolumeLabel(g);
 }
 
 void Back(Game& g) {
@@ -466,7 +482,6 @@ void Back(Game& g) {
     }
     g.screens.open.pop_back();
     g.screens.capturing.clear();
-    g.screens.typingName = false;
     g.screens.note.clear();
     // Back on the choice that opened the screen.
     g.screens.highlighted = 0;
@@ -483,6 +498,8 @@ void Back(Game& g) {
                     return g.texts.LeaveRound();
                 case Panel::ConfirmReset:
                     return g.texts.OptResetRecords();
+                case Panel::NamePicker:
+                    return NameRow(g);
                 default:
                     return "";
             }
@@ -553,43 +570,6 @@ void OnCapturedKey(Game& g, const std::string& key) {
         BindKey(g, action, key);
     }
     Refresh(g);
-}
-
-// Drops the last letter of a UTF-8 text.
-void DropLastLetter(std::string& s) {
-    while (!s.empty()) {
-        const auto c = static_cast<unsigned char>(s.back());
-        s.pop_back();
-        if ((c & 0xC0) != 0x80) break;  // not a continuation byte: the letter's first
-    }
-}
-
-bool OnNameInput(Game& g, const tk::Event& ev) {
-    Screens& sc = g.screens;
-    if (ev.type == tk::Event::Text) {
-        for (char c : ev.text) {
-            if (static_cast<unsigned char>(c) < 0x20) return true;  // no control characters
-        }
-        if (sc.nameDraft.size() + ev.text.size() <= kMaxNameBytes) sc.nameDraft += ev.text;
-        Refresh(g);
-        return true;
-    }
-    if (ev.type != tk::Event::KeyDown) return ev.type != tk::Event::KeyUp;
-    if (ev.keyName == "Backspace") {
-        DropLastLetter(sc.nameDraft);
-    } else if (ev.keyName == "Return" || ev.keyName == "Keypad Enter") {
-        // Spaces round it are no part of a name; an empty one is the login name again.
-        const auto first = sc.nameDraft.find_first_not_of(' ');
-        const auto last = sc.nameDraft.find_last_not_of(' ');
-        g.settings.playerName =
-            first == std::string::npos ? "" : sc.nameDraft.substr(first, last - first + 1);
-        sc.typingName = false;
-        Keep(g);
-    } else if (ev.keyName == "Escape") {
-        sc.typingName = false;
-    }
-    Refresh(g);
-    return true;
 }
 
 bool OnPanelKey(Game& g, const tk::Event& ev) {
@@ -673,6 +653,8 @@ Screen ScreenInFront(const Game& g) {
             case Panel::ConfirmLeave:
             case Panel::ConfirmReset:
                 return Screen::Confirm;
+            case Panel::NamePicker:
+                return Screen::Options;
         }
     }
     if (g.app.Paused()) return Screen::Paused;
@@ -715,14 +697,22 @@ void OpenPanel(Game& g, Panel p) {
     g.screens.open.push_back(p);
     g.screens.highlighted = 0;
     g.screens.capturing.clear();
-    g.screens.typingName = false;
     g.screens.note.clear();
     g.screens.pressedRow = -1;
+    if (p == Panel::NamePicker) ResetNamePicker(g);
     Refresh(g);
 }
 
+void ClosePanel(Game& g) {
+    Back(g);
+}
+
 void CloseAllPanels(Game& g) {
+    // The key caps read stay read.
+    NamePicker picker = std::move(g.screens.picker);
     g.screens = Screens{};
+    g.screens.picker = std::move(picker);
+    ResetNamePicker(g);
     Refresh(g);
 }
 
@@ -732,6 +722,7 @@ bool AnyPanelOpen(const Game& g) {
 
 std::string HighlightedChoice(const Game& g) {
     if (g.screens.open.empty()) return "";
+    if (Front(g) == Panel::NamePicker) return NamePickerChoice(g);
     const std::vector<Row> rows = RowsOf(g, Front(g));
     const std::vector<int> choices = Choices(rows);
     if (choices.empty()) return "";
@@ -741,7 +732,7 @@ std::string HighlightedChoice(const Game& g) {
 
 bool OnPanelInput(Game& g, const tk::Event& ev) {
     if (g.screens.open.empty() || g.app.OpenMessage()) return false;
-    if (g.screens.typingName) return OnNameInput(g, ev);
+    if (Front(g) == Panel::NamePicker) return OnNamePickerInput(g, ev);
     switch (ev.type) {
         case tk::Event::KeyDown:
             if (!g.screens.capturing.empty()) {

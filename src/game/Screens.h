@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/NamePicker.h"
 #include "toolkit/App.h"
 
 struct Game;
@@ -16,17 +17,16 @@ enum class Screen { Menu, Records, Round, Paused, Options, Help, Confirm, Transi
 // The rows the player can choose are walked with Up and Down (Tab, Shift+Tab, a pad's D-pad
 // or stick), pressed with Return, Keypad Enter, Space, a pad's south button or a click, and
 // changed with Left and Right where they hold a value; Escape goes back to the screen before.
-// While one is open the scene underneath takes no input.
-enum class Panel { PauseMenu, Options, Help, ConfirmLeave, ConfirmReset };
+// While one is open the scene underneath takes no input. The board a name is picked on
+// (NamePicker.h) opens over the options and counts as them.
+enum class Panel { PauseMenu, Options, Help, ConfirmLeave, ConfirmReset, NamePicker };
 
 struct Screens {
     std::vector<Panel> open;  // the one in front last; empty: none
     int highlighted = 0;      // which of the front screen's choices, from 0
-    // The options screen waiting for the key of this action ("" for none), or for the name
-    // being typed.
+    // The options screen waiting for the key of this action ("" for none).
     std::string capturing;
-    bool typingName = false;
-    std::string nameDraft;
+    NamePicker picker;
     std::string note;     // what the last change did, shown under the rows until the next one
     int pressedRow = -1;  // the row a click went down on
 };
@@ -38,6 +38,9 @@ const char* ScreenName(Screen s);
 // Opens a screen in front of what is shown (the pause menu over a paused round; the options
 // and how to play from the menu or the pause menu), its first choice highlighted.
 void OpenPanel(Game& g, Panel p);
+// Closes the screen in front, back to the one before, on the choice that opened it (the pause
+// menu: the round goes on).
+void ClosePanel(Game& g);
 // Closes every screen (a resumed round).
 void CloseAllPanels(Game& g);
 bool AnyPanelOpen(const Game& g);

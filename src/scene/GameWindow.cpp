@@ -163,6 +163,11 @@ GameWindow::GameWindow(tk::Application& app) : tk::Form(800, 600) {
         p = MakeImage(overlay, "panelPicture", 0, 0, 26, 26);
         p->SetVisible(false);
     }
+    for (std::size_t i = 0; i < panel.keyCaps.size(); ++i) {
+        panel.keyCaps[i] = MakeImage(overlay, "panelKeyCap", 0, 0, 44, 40);
+        panel.keyCaps[i]->SetVisible(false);
+        panel.keyLabels[i] = MakeBanner(overlay, "panelKey", 22, 0, "");
+    }
     volumeLabel = MakeBanner(overlay, "volumeLabel", 26, 24, "");
     // It shows over the running scene (the sun, the sky), not over the pause's dimming: its own
     // dark plate keeps it readable there.

@@ -31,15 +31,19 @@ struct BuffGauges {
 
 // The screens over the scene (the pause menu, the options, how to play, a question): a title,
 // rows of text the player chooses from or reads, a note under them, and the pictures how to
-// play shows beside its lines. Hidden until needed.
+// play shows beside its lines, and the keys of the board a name is picked on, each a cap and
+// its letter. Hidden until needed.
 inline constexpr int kPanelRows = 20;
 inline constexpr int kPanelPictures = 10;
+inline constexpr int kPanelKeys = 77;
 struct MenuPanel {
     tk::Image* backdrop;  // dims the scene further, behind every screen but the pause menu
     tk::Label* title;
     std::array<tk::Label*, kPanelRows> rows;
     tk::Label* note;
     std::array<tk::Image*, kPanelPictures> pictures;
+    std::array<tk::Image*, kPanelKeys> keyCaps;
+    std::array<tk::Label*, kPanelKeys> keyLabels;
 };
 
 // The game window and the whole scene, 800 x 600. Controls are created in drawing order (later

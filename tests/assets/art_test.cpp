@@ -220,6 +220,8 @@ TEST(Art, HighlightedVariantsDiffer) {
                         {"Exit1", "Exit2"},
                         {"Options1", "Options2"},
                         {"Help1", "Help2"},
+                        {"Key1", "Key2"},
+                        {"KeyWide1", "KeyWide2"},
                         {"ArrowR", "ArrowRC"}}) {
         Picture p = game(std::string("GUI/") + a + ".png"),
                 q = game(std::string("GUI/") + b + ".png");

@@ -33,7 +33,8 @@ const std::vector<std::string>& GameFolderPictures() {
                                       "GUI/Records2.png", "GUI/Exit1.png",    "GUI/Exit2.png",
                                       "GUI/Flag.png",     "GUI/Flag1.png",    "GUI/ArrowR.png",
                                       "GUI/ArrowRC.png",  "GUI/Options1.png", "GUI/Options2.png",
-                                      "GUI/Help1.png",    "GUI/Help2.png"};
+                                      "GUI/Help1.png",    "GUI/Help2.png",    "GUI/Key1.png",
+                                      "GUI/Key2.png",     "GUI/KeyWide1.png", "GUI/KeyWide2.png"};
         v.insert(v.end(), ItemPictureFiles().begin(), ItemPictureFiles().end());
         for (const char* side : {"OrcRight", "OrcLeft"}) {
             for (const char* p : {"Head", "Foot", "HandRight", "HandLeft"})

@@ -285,7 +285,7 @@ TEST(Options, ResettingTheRecordsAsksOnceAndKeepsTheOldTableBesideIt) {
 TEST(Screens, EveryLineHasItsGlyphsAndFitsTheSceneInBothLanguages) {
     for (tk::Language language : {tk::Language::Russian, tk::Language::English})
         for (Panel p : {Panel::PauseMenu, Panel::Options, Panel::Help, Panel::ConfirmLeave,
-                        Panel::ConfirmReset}) {
+                        Panel::ConfirmReset, Panel::NamePicker}) {
             SCOPED_TRACE(language == tk::Language::Russian ? "ru" : "en");
             TempGameFolder dir;
             TestGame t{dir.Path()};
@@ -303,6 +303,19 @@ TEST(Screens, EveryLineHasItsGlyphsAndFitsTheSceneInBothLanguages) {
             std::vector<const tk::Label*> shown = {m.title, m.note, t.window().pauseTitle,
                                                    t.window().pauseHint};
             shown.insert(shown.end(), m.rows.begin(), m.rows.end());
+            shown.insert(shown.end(), m.keyLabels.begin(), m.keyLabels.end());
+            // Each key's letter or word on its own cap.
+            for (std::size_t k = 0; k < m.keyLabels.size(); ++k) {
+                const tk::Label* l = m.keyLabels[k];
+                const tk::Image* cap = m.keyCaps[k];
+                if (!l->Visible()) continue;
+                SCOPED_TRACE(l->Text());
+                EXPECT_TRUE(cap->Visible());
+                EXPECT_GE(l->X(), cap->X());
+                EXPECT_LE(l->X() + l->Width(), cap->X() + cap->Width());
+                EXPECT_GE(l->Y(), cap->Y() - 2);
+                EXPECT_LE(l->Y() + l->Height(), cap->Y() + cap->Height() + 2);
+            }
             int lines = 0;
             for (const tk::Label* l : shown) {
                 if (!l->Visible()) continue;
@@ -364,8 +377,158 @@ TEST(Options, TheNameIsTypedAndEmptyIsTheLoginNameAgain) {
         }
         t.RunUntil(ms + 10);
         EXPECT_EQ(t.g().settings.playerName, c.kept);
-        EXPECT_FALSE(t.g().screens.typingName);
         EXPECT_EQ(t.g().screens.open, std::vector<Panel>{Panel::Options});
+    }
+}
+
+// The settings a run left in its file.
+tk::Settings SettingsOf(const Play& p) {
+    TempGameFolder d;
+    d.Write("s.toml", p.settings);
+    std::ostringstream warn;
+    return tk::LoadSettings(d.File("s.toml"), warn);
+}
+
+// The board a name is picked on, from the menu with a pad alone: Down four times and South open
+// the options, Up three times comes to the name, South opens the board on "A".
+const std::string kPadToBoard = [] {
+    std::string s;
+    int ms = 100;
+    const auto press = [&](const char* b) {
+        s += std::to_string(ms) + " pad down " + b + "\n" + std::to_string(ms + 30) + " pad up " +
+             b + "\n";
+        ms += 60;
+    };
+    for (int i = 0; i < 4; ++i) press("Down");
+    press("South");
+    for (int i = 0; i < 3; ++i) press("Up");
+    press("South");  // at 580
+    return s;
+}();
+
+// Pad presses from `ms` on, 60 ms apart: "D" down, "U" up, "L", "R", "S" south, "T" start.
+std::string PadKeys(int ms, const std::string& keys) {
+    std::string s;
+    for (char k : keys) {
+        const char* b = k == 'D'   ? "Down"
+                        : k == 'U' ? "Up"
+                        : k == 'L' ? "Left"
+                        : k == 'R' ? "Right"
+                        : k == 'S' ? "South"
+                                   : "Start";
+        s += std::to_string(ms) + " pad down " + b + "\n" + std::to_string(ms + 30) + " pad up " +
+             b + "\n";
+        ms += 60;
+    }
+    return s;
+}
+
+TEST(NamePicker, APadAlonePicksTheNameAndStartKeepsIt) {
+    // Down three rows to "А", right six to "Ё": a capital, then the board shows small letters;
+    // right to "ж", Start keeps "Ёж".
+    const std::string script =
+        kPadToBoard + PadKeys(1000, "DDDRRRRRRS") + PadKeys(2000, "RS") + PadKeys(3000, "T");
+    const Play p = RunPlay(script, "player_name = \"old\"\n", {700, 1530, 1700, 2030, 3100});
+    ASSERT_EQ(p.status, 0) << p.output;
+    EXPECT_EQ(p.dumps.at(700)["Screen"], "options");
+    EXPECT_EQ(p.dumps.at(700)["Choice"], "A");
+    EXPECT_EQ(p.dumps.at(1530)["Choice"], "Ё");
+    EXPECT_EQ(p.dumps.at(1700)["Choice"], "ё");  // small letters after the first
+    EXPECT_EQ(p.dumps.at(2030)["Choice"], "ж");
+    EXPECT_EQ(p.dumps.at(3100)["Screen"], "options");  // back on the name's row
+    EXPECT_EQ(p.dumps.at(3100)["Choice"], "Имя в рекордах:  Ёж");
+    EXPECT_EQ(SettingsOf(p).playerName, "Ёж") << p.settings;
+}
+
+TEST(NamePicker, TheBoardIsWalkedRoundItsEdgesAndItsWideKeysDoWhatTheySay) {
+    struct Case {
+        const char* what;
+        std::string keys;    // pad presses after the board opens
+        const char* choice;  // highlighted at the end
+        const char* kept;    // the name in the settings then ("old": not changed)
+    };
+    const Case cases[] = {
+        {"Left from A goes round to the row's end", "L", "L", "old"},
+        {"Up from A goes round to Space, the key below it", "U", "Пробел", "old"},
+        {"Down from the last letters comes to the wide key under them", "LUUD", "Отмена", "old"},
+        {"the wide row goes round too", "UL", "Отмена", "old"},
+        // "A", "a", then over Space to the case key, up to "D" (the key above it) as a capital.
+        {"a capital, small letters, capitals again", "SSURSDST", nullptr, "AaD"},
+        {"Delete takes the last letter back", "SSURRST", nullptr, "A"},
+        {"Cancel keeps the old name", "SSULS", "Имя в рекордах:  old", "old"},
+        {"Done keeps the name picked", "SRSURRRS", "Имя в рекордах:  Ab", "Ab"},
+        {"Done on nothing is the login name again", "URRRS", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Play p =
+            RunPlay(kPadToBoard + PadKeys(1000, c.keys), "player_name = \"old\"\n", {2000});
+        ASSERT_EQ(p.status, 0) << p.output;
+        if (c.choice) {
+            EXPECT_EQ(p.dumps.at(2000)["Choice"], c.choice);
+        }
+        EXPECT_EQ(SettingsOf(p).playerName, c.kept);
+    }
+}
+
+// The board from the keyboard's arrows and the pointer, and where a name runs out of room.
+TEST(NamePicker, ArrowsThePointerAndTypedLettersWorkTheBoardAlike) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> input;  // a key by name, "@X,Y" a click, "'text" typed
+        std::string draft;               // on the board at the end
+        bool open;                       // the board still in front
+    };
+    // Key centres: the top row's first at (114, 140), 52 px apart; the wide row at y 430.
+    const Case cases[] = {
+        {"Right, Return", {"Right", "Return"}, "B", true},
+        {"Backspace takes a letter back", {"Return", "Return", "Backspace"}, "A", true},
+        {"a click on a key", {"@166,140"}, "B", true},
+        {"a click off the keys does nothing", {"@60,140", "@400,500"}, "", true},
+        {"Escape cancels", {"Return", "Escape"}, "", false},
+        {"typed letters, then Return is Done", {"'Zed", "Return"}, "", false},
+        {"twenty Cyrillic letters fill the 40 bytes; even an \"I\" is not taken",
+         {"'ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ", "Down", "Return"},
+         "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ",
+         true},
+        {"a space still fits 39 bytes",
+         {"'" + std::string(39, 'x'), "Left", "Left", "Left", "Return"},
+         std::string(39, 'x') + " ",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGameFolder dir;
+        TestGame t{dir.Path()};
+        t.Start();
+        double ms = 100;
+        t.At(ms, [&] {
+            OpenPanel(t.g(), Panel::Options);
+            OpenPanel(t.g(), Panel::NamePicker);
+        });
+        for (const std::string& in : c.input) {
+            ms += 20;
+            if (in.front() == '@') {
+                const auto comma = in.find(',');
+                t.Click(ms, std::stof(in.substr(1, comma - 1)), std::stof(in.substr(comma + 1)));
+                continue;
+            }
+            tk::Event e;
+            if (in.front() == '\'') {
+                e.type = tk::Event::Text;
+                e.text = in.substr(1);
+            } else {
+                e.type = tk::Event::KeyDown;
+                e.keyName = in;
+            }
+            t.platform.Post(static_cast<std::int64_t>(ms) * 1000, e);
+        }
+        t.RunUntil(ms + 10);
+        const std::vector<Panel>& open = t.g().screens.open;
+        EXPECT_EQ(!open.empty() && open.back() == Panel::NamePicker, c.open);
+        if (c.open) {
+            EXPECT_EQ(t.g().screens.picker.draft, c.draft);
+        }
     }
 }
 

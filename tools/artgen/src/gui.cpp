@@ -1,4 +1,5 @@
-// Interface pictures: menu buttons (200 x 100, caption in the game's font),
+// Interface pictures: menu buttons (200 x 100, caption in the game's font), the keys a name is
+// picked on (44 x 40 and 116 x 40, no caption),
 // the score and clock plates (185 x 52), the arrow (100 x 50 compiled in, 113 x 49
 // in the game folder) and the buff gauges (52 x 185). Buttons are drawn at half
 // size and doubled so their pixels match the rest of the game; captions are drawn
@@ -41,6 +42,27 @@ Image button(Text& text, const std::string& caption, bool hot) {
     }
     blit(img, cap, (img.w() - cap.w()) / 2, (img.h() - cap.h()) / 2 - 1);
     return img;
+}
+
+// A key of the board a name is picked on: a small wooden board like a button's, w x h pixels
+// (both even: drawn at half size and doubled), with no caption (the game writes the letter on
+// it). Hot: lighter wood in a glow, as the buttons under the pointer.
+Image keyCap(int w, int h, bool hot) {
+    const int hw = w / 2, hh = h / 2;
+    Sprite sp(hw, hh);
+    if (hot)
+        sp.paint(sp.s.roundRect(0, 0, static_cast<float>(hw), static_cast<float>(hh), 5), M("glow"),
+                 flat(true));
+    Mask board = sp.s.roundRect(1.5f, 1.5f, hw - 1.5f, hh - 1.5f, 4);
+    Mat wood = hot ? M("sign_wood_hi") : M("sign_wood");
+    Look lk;
+    lk.depth = 2;
+    lk.lightDepth = 1;
+    sp.paint(board, wood, lk);
+    // One plank seam across the middle, rivets in the top corners.
+    line(sp.img, 4, hh / 2, hw - 5, hh / 2, wood.shade);
+    for (auto [x, y] : {std::pair{3, 3}, {hw - 4, 3}}) sp.px(x, y, C("metal"));
+    return upscale(sp.done(), 2);
 }
 
 // Drawn at the plate's own 185 x 52 pixels (an odd width holds no whole 2 x 2 blocks), with
@@ -127,6 +149,10 @@ Pictures guiPictures(Text& text) {
         out.push_back({"GUI/" + stem + "1.png", button(text, caption, false)});
         out.push_back({"GUI/" + stem + "2.png", button(text, caption, true)});
     }
+    out.push_back({"GUI/Key1.png", keyCap(44, 40, false)});
+    out.push_back({"GUI/Key2.png", keyCap(44, 40, true)});
+    out.push_back({"GUI/KeyWide1.png", keyCap(116, 40, false)});
+    out.push_back({"GUI/KeyWide2.png", keyCap(116, 40, true)});
     out.push_back({"GUI/Flag.png", plate("plate_rim")});
     out.push_back({"GUI/Flag1.png", plate("plate_rim2")});
     // Drawn at the arrows' own size, so that nothing resamples them once the pointer has been
