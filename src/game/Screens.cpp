@@ -47,7 +47,7 @@ Layout LayoutOf(Panel p) {
         case Panel::PauseMenu:
             return {200, 56, 32, false};
         case Panel::Options:
-            return {60, 25, 19, false};
+            return {66, 25, 19, false};
         case Panel::Help:
             return {66, 29, 17, true};
         case Panel::ConfirmLeave:
