@@ -105,6 +105,17 @@ Image pictureBoard(const Pictures& game, const Pictures& embed, Text& text) {
         if (const Image* p = find(game, a)) show(*p, 113, 49, true, a + 4);
     if (const Image* p = find(embed, "arrow.png"))
         show(rotate180(*p), 113, 49, true, "arrow.png (left)");
+    // The name board's keys, with a letter or a word on each as the game writes it.
+    for (auto [key, caption] : {std::pair{"GUI/Key1.png", "Ж"},
+                                {"GUI/Key2.png", "A"},
+                                {"GUI/KeyWide1.png", "Готово"},
+                                {"GUI/KeyWide2.png", "Cancel"}})
+        if (const Image* p = find(game, key)) {
+            Image shown = *p;
+            const Image cap = text.render(caption, 20, true, hex("#ffffff"), 2, hex("#1b1226"));
+            blit(shown, cap, (shown.w() - cap.w()) / 2, (shown.h() - cap.h()) / 2);
+            show(shown, p->w(), p->h(), false, key + 4);
+        }
     row(110);
     for (const auto& [n, img] : embed)
         if (n.starts_with("gauge_")) show(img, 50, 174, true, n.substr(6, n.size() - 10));
