@@ -9,50 +9,51 @@
 #include "menu/Menu.h"
 #include "toolkit/Error.h"
 
-void OnMovementTick(Game& g) {
-    const JumpPhase before = g.orc.jump;
-    const double charge = g.orc.riseSpeed;
-    g.window.BeginUpdate();  // the whole tick reaches the screen as one frame
-    MovementTick(g.orc, g.window.orc, g.app.Keys(), g.round.Running(), g.buffs);
-    g.window.EndUpdate();
+namespace {
+
+// The take-off's and the landing's sounds, from the jump phase before and after a tick.
+void SoundJump(Game& g, JumpPhase before, double charge) {
     if (before == JumpPhase::Charging && g.orc.jump == JumpPhase::Airborne)
         SoundTakeOff(*g.window.effects, charge);
     if (before == JumpPhase::Airborne && g.orc.jump == JumpPhase::OnGround)
         SoundLanding(*g.window.effects);
 }
 
-void OnRoundTick(Game& g) {
+// A catch of item i: eaten, booked on the round's plates, heard.
+void CatchItem(Game& g, std::int32_t i) {
     GameWindow& w = g.window;
-    w.BeginUpdate();
-    CoastOrSlide(g.orc, w.orc, g.locations.current);
-    CountDownToWave(g.items, g.buffs, w.itemLayer, g.rng);
-    // Each item once, oldest first, the new wave included. A removal pulls the next item into
-    // slot i, so i steps back to handle it; the bound is read again before every pass.
+    const ItemKind kind = g.items.At(i).kind;
+    const CatchOutcome got = EatItem(g.items, i, g.orc, g.tags, w.tagLayer, g.buffs,
+                                     g.locations.current, g.rng, g.texts);
+    BookCatch(g.round, got, *w.scoreLabel, g.texts);
+    SoundCatch(*w.effects, kind, g.items.comboRow);
+}
+
+// Each item once, oldest first, the new wave included: moved, then tested against the mouth.
+// A removal (landed and faded, or eaten) pulls the next item into slot i, so i steps back to
+// handle it; the bound is read again before every pass.
+void MoveAndCatchItems(Game& g) {
     std::int32_t i = 1;
     while (i != g.items.count + 1) {
-        if (MoveItem(g.items, i, g.buffs, w.orc.feet->X())) {
+        if (MoveItem(g.items, i, g.buffs, g.window.orc.feet->X())) {
             --i;
         } else if (CatchTest(g.items, i, g.orc.mouth)) {
-            const ItemKind kind = g.items.At(i).kind;
-            const CatchOutcome got = EatItem(g.items, i, g.orc, g.tags, w.tagLayer, g.buffs,
-                                             g.locations.current, g.rng, g.texts);
-            BookCatch(g.round, got, *w.scoreLabel, g.texts);
-            SoundCatch(*w.effects, kind, g.items.comboRow);
+            CatchItem(g, i);
             --i;
         }
         ++i;
     }
-    UpdateTags(g.tags);
-    w.EndUpdate();
 }
 
-void OnRoundClock(Game& g) {
-    const std::int32_t before = g.round.secondsLeft;
-    if (ClockTick(g.round, g.buffs, g.items, *g.window.timeLabel, *g.window.scoreLabel, g.texts)) {
-        EndRound(g);
-    } else if (g.round.secondsLeft < before) {
-        SoundClock(*g.window.effects, g.round.secondsLeft);
-    }
+}  // namespace
+
+void OnMovementTick(Game& g) {
+    const JumpPhase before = g.orc.jump;
+    const double charge = g.orc.riseSpeed;
+    g.window.BeginUpdate();  // the whole tick reaches the screen as one frame
+    MovementTick(g.orc, g.window.orc, g.app.Keys(), g.round.Running(), g.buffs);
+    g.window.EndUpdate();
+    SoundJump(g, before, charge);
 }
 
 void OnAnimationTick(Game& g) {
@@ -61,23 +62,44 @@ void OnAnimationTick(Game& g) {
     ShowGauges(g.buffs, g.window.gauges);
 }
 
-void OnChewingTick(Game& g) {
-    ChewingTick(g.orc);
+void OnRoundClock(Game& g) {
+    const std::int32_t before = g.round.secondsLeft;
+    const bool over =
+        ClockTick(g.round, g.buffs, g.items, *g.window.timeLabel, *g.window.scoreLabel, g.texts);
+    if (over) {
+        EndRound(g);
+    } else if (g.round.secondsLeft < before) {
+        SoundClock(*g.window.effects, g.round.secondsLeft);
+    }
+}
+
+void OnRoundTick(Game& g) {
+    g.window.BeginUpdate();  // the whole tick reaches the screen as one frame
+    CoastOrSlide(g.orc, g.window.orc, g.locations.current);
+    CountDownToWave(g.items, g.buffs, g.window.itemLayer, g.rng);
+    MoveAndCatchItems(g);
+    UpdateTags(g.tags);
+    g.window.EndUpdate();
 }
 
 void OnMusicLoop(Game& g) {
-    MusicLoopTick(g.locations, g.window);
+    MusicLoopTick(g.locations, g.window, g.clocks.musicLoop);
 }
 
 void OnTransitionTick(Game& g) {
-    TransitionTick(g.locations, g.orc, g.window, g.folder);
+    if (TransitionTick(g.locations, g.orc, g.window, g.folder, g.clocks.musicLoop))
+        g.clocks.locationTransition.SetEnabled(false);
+}
+
+void OnChewingTick(Game& g) {
+    ChewingTick(g.orc);
 }
 
 void StartRound(Game& g) {
     GameWindow& w = g.window;
     w.arrowToMeadow->SetVisible(false);
     w.arrowToAutumn->SetVisible(false);
-    w.roundClock->SetEnabled(true);
+    g.clocks.roundClock.SetEnabled(true);
     w.scoreLabel->SetVisible(true);
     w.timeLabel->SetVisible(true);
     ResetRoundForStart(g.round, *w.scoreLabel, g.texts);
@@ -87,7 +109,7 @@ void StartRound(Game& g) {
     w.newGameButton->SetEnabled(false);
     ClearPadHighlight(g);
     HideMenu(w);
-    w.roundTick->SetEnabled(true);
+    g.clocks.roundTick.SetEnabled(true);
 }
 
 void EndRound(Game& g) {
@@ -105,8 +127,8 @@ void ReturnToMenu(Game& g) {
     GameWindow& w = g.window;
     w.effects->StopAll();  // the round's sounds end with it
     g.buffs.SetAll(kBuffOffAfterRound);
-    w.roundClock->SetEnabled(false);
-    w.roundTick->SetEnabled(false);
+    g.clocks.roundClock.SetEnabled(false);
+    g.clocks.roundTick.SetEnabled(false);
     DestroyAllItems(g.items);
     DestroyAllTags(g.tags);
     w.timeLabel->SetVisible(false);
@@ -153,6 +175,7 @@ void BindHandlers(Game& g) {
         a->OnClick = [&g, to] {
             SoundClick(*g.window.effects);
             StartTransition(g.locations, g.orc, g.window, to);
+            g.clocks.locationTransition.SetEnabled(true);
         };
         a->OnMouseEnter = [&g, a] { ShowArrowHot(*a, g.folder, true); };
         a->OnMouseLeave = [&g, a] { ShowArrowHot(*a, g.folder, false); };
@@ -160,14 +183,15 @@ void BindHandlers(Game& g) {
     arrow(w.arrowToAutumn, Location::Autumn);
     arrow(w.arrowToMeadow, Location::Meadow);
 
-    w.movementTick->OnTimer = bind(OnMovementTick);
-    w.animationTick->OnTimer = bind(OnAnimationTick);
-    w.roundClock->OnTimer = bind(OnRoundClock);
-    w.roundTick->OnTimer = bind(OnRoundTick);
-    w.musicLoop->OnTimer = bind(OnMusicLoop);
-    w.locationTransition->OnTimer = bind(OnTransitionTick);
-    w.chewingTick->OnTimer = bind(OnChewingTick);
-    w.volumeLabelTimer->OnTimer = bind(OnVolumeLabelTimer);
+    Clocks& c = g.clocks;
+    c.movementTick.OnTimer = bind(OnMovementTick);
+    c.animationTick.OnTimer = bind(OnAnimationTick);
+    c.roundClock.OnTimer = bind(OnRoundClock);
+    c.roundTick.OnTimer = bind(OnRoundTick);
+    c.musicLoop.OnTimer = bind(OnMusicLoop);
+    c.locationTransition.OnTimer = bind(OnTransitionTick);
+    c.chewingTick.OnTimer = bind(OnChewingTick);
+    c.volumeLabelTimer.OnTimer = bind(OnVolumeLabelTimer);
     g.app.OnInput = [&g](const tk::Event& ev) {
         return OnPanelInput(g, ev) || OnPadMenuInput(g, ev) || OnPlayerInput(g, ev);
     };

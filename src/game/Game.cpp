@@ -2,7 +2,8 @@
 
 #include "game/Frame.h"
 
-Game::Game(tk::Application& application) : app(application), window(application) {
+Game::Game(tk::Application& application)
+    : app(application), clocks(application.Timers()), window(application) {
     BindHandlers(*this);
     app.SetForm(&window);
 }

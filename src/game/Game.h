@@ -4,6 +4,7 @@
 
 #include "common/Buffs.h"
 #include "common/Texts.h"
+#include "game/Clocks.h"
 #include "game/PadMenu.h"
 #include "game/Screens.h"
 #include "items/FallingItems.h"
@@ -55,5 +56,6 @@ struct Game {
     PadMenu padMenu;  // the menu's highlight from a gamepad or the keyboard
     Screens screens;  // the pause menu, the options, how to play, a question
 
+    Clocks clocks;  // created before the window, whose controls start no clock
     GameWindow window;
 };

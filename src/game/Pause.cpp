@@ -78,6 +78,8 @@ void SoundChanged(Game& g) {
     ApplySoundSettings(g);
     ShowVolumeLabel(g.window,
                     g.settings.mute ? g.texts.SoundOff() : g.texts.Volume(g.settings.volume));
+    g.clocks.volumeLabelTimer.SetEnabled(false);  // a fresh 1.5 s from this change
+    g.clocks.volumeLabelTimer.SetEnabled(true);
     PlaceVolumeLabel(g);
     if (g.settingsChanged) g.settingsChanged(g.settings);
 }
@@ -200,5 +202,5 @@ void PlaceVolumeLabel(Game& g) {
 
 void OnVolumeLabelTimer(Game& g) {
     g.window.volumeLabel->SetVisible(false);
-    g.window.volumeLabelTimer->SetEnabled(false);
+    g.clocks.volumeLabelTimer.SetEnabled(false);
 }

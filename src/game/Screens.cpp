@@ -659,7 +659,7 @@ Screen ScreenInFront(const Game& g) {
     }
     if (g.app.Paused()) return Screen::Paused;
     if (g.round.Running()) return Screen::Round;
-    if (g.window.locationTransition->Enabled()) return Screen::Transition;
+    if (g.clocks.locationTransition.Enabled()) return Screen::Transition;
     if (g.window.recordsScroll->Visible()) return Screen::Records;
     return Screen::Menu;
 }

@@ -68,7 +68,7 @@ void StartUp(Game& g) {
     // Only now that nothing can stop the start-up: a failed one leaves no Records.dat behind.
     MarkHighScoresFile(g.records, g.folder);
 
-    w.movementTick->SetEnabled(true);
+    g.clocks.movementTick.SetEnabled(true);
     ApplySoundSettings(g);  // the player's volume over the game's own
     g.app.Pads().SetDeadZone(g.settings.padDeadZone);
     g.app.GetPlatform().SetKeyBindings(tk::KeyBindings(g.settings.keys));

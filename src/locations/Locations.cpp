@@ -7,10 +7,6 @@
 
 namespace {
 
-// Track length of each location's music: the music loop's interval, in ms.
-constexpr int kLoopMsMeadow = 145000;
-constexpr int kLoopMsAutumn = 131000;
-
 // A transition runs kTransitionLength down to 0 in steps of kTransitionStep, one a transition
 // tick (200 ticks: 3.125 s at 64 Hz); the track switches halfway.
 constexpr std::int32_t kTransitionLength = 4000;
@@ -32,14 +28,15 @@ void StepVolume(tk::MediaPlayer& music, double delta) {
 
 // One step of a transition: the distance and the backdrop one step on; the music switches
 // halfway.
-void TransitionStep(Locations& locations, GameWindow& w, const std::string& folder, int step,
-                    const char* track, int loopMs, float backdropStep) {
+void TransitionStep(Locations& locations, GameWindow& w, tk::Timer& musicLoop,
+                    const std::string& folder, int step, const char* track, int loopMs,
+                    float backdropStep) {
     locations.transitionLeft += step;
     if (std::abs(locations.transitionLeft) == kTrackSwitchAt) {
         w.music->SetFileName(folder + track);
         w.music->Play();
         w.music->SetVolume(kSwitchedTrackVolume);
-        w.musicLoop->SetInterval(loopMs);
+        musicLoop.SetInterval(loopMs);
     }
     StepVolume(*w.music,
                std::abs(locations.transitionLeft) > kTrackSwitchAt ? -kFadeStep : kFadeStep);
@@ -64,27 +61,26 @@ void StartTransition(Locations& locations, Orc& orc, GameWindow& window, Locatio
     locations.transitionLeft = toAutumn ? kTransitionLength : -kTransitionLength;
     // Walking on the spot while the backdrop scrolls past.
     FaceWalking(orc, window.orc, toAutumn ? Facing::Right : Facing::Left);
-    window.locationTransition->SetEnabled(true);
     window.woods->SetVisible(true);
 }
 
-void TransitionTick(Locations& locations, Orc& orc, GameWindow& window, const std::string& folder) {
+bool TransitionTick(Locations& locations, Orc& orc, GameWindow& window, const std::string& folder,
+                    tk::Timer& musicLoop) {
     if (locations.transitionLeft >= kTransitionStep)
-        TransitionStep(locations, window, folder, -kTransitionStep, "music/main2.mp3",
+        TransitionStep(locations, window, musicLoop, folder, -kTransitionStep, "music/main2.mp3",
                        kLoopMsAutumn, -kBackdropStep);
     if (locations.transitionLeft <= -kTransitionStep)
-        TransitionStep(locations, window, folder, kTransitionStep, "music/main.mp3", kLoopMsMeadow,
-                       kBackdropStep);
-    if (locations.transitionLeft == 0) {
-        ShowMenu(window, locations.current);
-        StandFacingRight(orc, window.orc);
-        window.locationTransition->SetEnabled(false);
-    }
+        TransitionStep(locations, window, musicLoop, folder, kTransitionStep, "music/main.mp3",
+                       kLoopMsMeadow, kBackdropStep);
+    if (locations.transitionLeft != 0) return false;
+    ShowMenu(window, locations.current);
+    StandFacingRight(orc, window.orc);
+    return true;
 }
 
-void MusicLoopTick(const Locations& locations, GameWindow& window) {
-    if (locations.current == Location::Meadow) window.musicLoop->SetInterval(kLoopMsMeadow);
-    if (locations.current == Location::Autumn) window.musicLoop->SetInterval(kLoopMsAutumn);
+void MusicLoopTick(const Locations& locations, GameWindow& window, tk::Timer& musicLoop) {
+    if (locations.current == Location::Meadow) musicLoop.SetInterval(kLoopMsMeadow);
+    if (locations.current == Location::Autumn) musicLoop.SetInterval(kLoopMsAutumn);
     window.music->SetCurrentPosition(0);
     window.music->Play();
 }

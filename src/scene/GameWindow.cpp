@@ -86,19 +86,13 @@ GameWindow::GameWindow(tk::Application& app) : tk::Form(800, 600) {
     const Texts english;  // until start-up sets the language (ShowTexts)
     caption = Texts::kWindowCaption;
     fonts = app.Fonts();
-    auto& sched = app.Timers();
 
     backdrop = MakeImage(this, "backdrop", 0, 0, 2000, 600);
     SetEmbedded(backdrop, Embedded::Backdrop);
     exitButton = MakeRect(this, "exitButton", 568, 232, 200, 100, tk::FillKind::Picture);
     newGameButton = MakeRect(this, "newGameButton", 560, 8, 200, 100, tk::FillKind::Picture);
-    movementTick = std::make_unique<tk::Timer>(sched, "movementTick", 4, false);
-    animationTick = std::make_unique<tk::Timer>(sched, "animationTick", 100, true);
-    roundClock = std::make_unique<tk::Timer>(sched, "roundClock", 1000, true);
-    roundTick = std::make_unique<tk::Timer>(sched, "roundTick", 5, false);
     music = std::make_unique<tk::MediaPlayer>(&app.GetPlatform().Audio());
     effects = std::make_unique<tk::SoundEffects>(&app.GetPlatform().Audio());
-    musicLoop = std::make_unique<tk::Timer>(sched, "musicLoop", 145000, true);
 
     orc.group = MakeRect(this, "orc", 0, 0, 50, 50, tk::FillKind::Transparent);
     orc.leftHand = MakeImage(orc.group, "leftHand", -232, 70, 192, 192);
@@ -134,14 +128,12 @@ GameWindow::GameWindow(tk::Application& app) : tk::Form(800, 600) {
     arrowToMeadow->SetSmooth(true);
     arrowToMeadow->SetRotationAngle(180);
     arrowToMeadow->SetVisible(false);
-    locationTransition = std::make_unique<tk::Timer>(sched, "locationTransition", 10, false);
     recordsButton = MakeRect(this, "recordsButton", 568, 120, 200, 100, tk::FillKind::Picture);
 
     gauges.pointsToTime = MakeGauge(this, "pointsToTimeGauge", 288, Embedded::GaugeInvert);
     gauges.slowTime = MakeGauge(this, "slowTimeGauge", 228, Embedded::GaugeSlow);
     gauges.magnet = MakeGauge(this, "magnetGauge", 352, Embedded::GaugeMagnet);
     gauges.doubleSpeed = MakeGauge(this, "doubleSpeedGauge", 416, Embedded::GaugeSpeed);
-    chewingTick = std::make_unique<tk::Timer>(sched, "chewingTick", 100, true);
     gauges.sponge = MakeGauge(this, "spongeGauge", 480, Embedded::GaugeSponge);
     optionsButton = MakeRect(this, "optionsButton", 568, 344, 200, 100, tk::FillKind::Picture);
     helpButton = MakeRect(this, "helpButton", 568, 448, 200, 100, tk::FillKind::Picture);
@@ -172,8 +164,6 @@ GameWindow::GameWindow(tk::Application& app) : tk::Form(800, 600) {
     // It shows over the running scene (the sun, the sky), not over the pause's dimming: its own
     // dark plate keeps it readable there.
     volumeLabel->SetPlate(tk::Color{30, 18, 8, 150});
-    volumeLabelTimer = std::make_unique<tk::Timer>(sched, "volumeLabelTimer", 1500, false);
-    volumeLabelTimer->SetRunsWhilePaused(true);
 }
 
 void ShowTexts(GameWindow& w, const Texts& texts) {
@@ -189,8 +179,6 @@ void ShowVolumeLabel(GameWindow& w, const std::string& text) {
     w.volumeLabel->SetText(text);
     w.volumeLabel->SetX((w.Width() - w.volumeLabel->Width()) / 2);
     w.volumeLabel->SetVisible(true);
-    w.volumeLabelTimer->SetEnabled(false);  // a fresh 1.5 s from this change
-    w.volumeLabelTimer->SetEnabled(true);
 }
 
 GameWindow::~GameWindow() = default;

@@ -7,7 +7,6 @@
 #include "toolkit/App.h"
 #include "toolkit/Scene.h"
 #include "toolkit/Sound.h"
-#include "toolkit/Timer.h"
 
 // The five pictures the orc is made of. The feet's position is the orc's anchor: every other
 // part is placed around it.
@@ -47,7 +46,7 @@ struct MenuPanel {
 };
 
 // The game window and the whole scene, 800 x 600. Controls are created in drawing order (later
-// ones on top); the timers are created in the order in which they fire when due at once.
+// ones on top). The game's clocks are not the window's: see game/Clocks.h.
 class GameWindow : public tk::Form {
   public:
     explicit GameWindow(tk::Application& app);
@@ -56,15 +55,7 @@ class GameWindow : public tk::Form {
     tk::Image* backdrop;  // 2000 px wide: each location shows its own stretch
     tk::Rect* exitButton;
     tk::Rect* newGameButton;
-
-    // The game's clocks. Intervals are what is asked for; anything under 15.625 ms ticks 64
-    // times a second.
-    std::unique_ptr<tk::Timer> movementTick;   // 4 ms: keys, walking, jumping, the mouth, body
-    std::unique_ptr<tk::Timer> animationTick;  // 100 ms: walk cycle, buffs drain
-    std::unique_ptr<tk::Timer> roundClock;     // 1000 ms: seconds left, difficulty, round end
-    std::unique_ptr<tk::Timer> roundTick;      // 5 ms: inertia, waves, falling items, tags
     std::unique_ptr<tk::MediaPlayer> music;
-    std::unique_ptr<tk::Timer> musicLoop;  // the track's length: rewinds it
     std::unique_ptr<tk::SoundEffects> effects;
 
     OrcControls orc;
@@ -80,29 +71,25 @@ class GameWindow : public tk::Form {
     tk::Image* recordsScroll;
     tk::ListBox* recordsList;
     tk::Image* arrowToMeadow;
-    std::unique_ptr<tk::Timer> locationTransition;  // 10 ms: scrolls to the other location
     tk::Rect* recordsButton;
     BuffGauges gauges;
-    std::unique_ptr<tk::Timer> chewingTick;  // 100 ms: the head's chewing frames
     // The menu's own screens, below Exit where nothing else sits.
     tk::Rect* optionsButton;
     tk::Rect* helpButton;
 
     // Over everything: the pause (a dimmed scene, its title and how to go on) and the volume
     // shown for a moment after the player changed it. Hidden until needed. Created after every
-    // part of the game, so none of them changes what the game's own controls and timers do.
+    // part of the game, so none of them changes what the game's own controls do.
     tk::Rect* overlay;  // holds the four below, in front of the whole scene
     tk::Image* pauseOverlay;
     tk::Label* pauseTitle;
     tk::Label* pauseHint;
     MenuPanel panel;
     tk::Label* volumeLabel;
-    // 1500 ms, runs while paused: hides the volume label again.
-    std::unique_ptr<tk::Timer> volumeLabelTimer;
 };
 
-// Shows `text` in the volume label, centred near the top, and starts its countdown afresh.
 // The window's fixed texts in the language of `texts`: the time plate's placeholder (while the
 // plate is hidden) and the pause banners, centred again.
 void ShowTexts(GameWindow& w, const Texts& texts);
+// Shows `text` in the volume label, centred near the top (its clock hides it again).
 void ShowVolumeLabel(GameWindow& w, const std::string& text);

@@ -26,7 +26,7 @@ struct RoundClock : ::testing::Test {
         s.items.waveInterval = 300;
         s.items.perWave = 2;
         s.items.secondsToBonus = 12;
-        f.roundClock->SetEnabled(true);
+        s.clocks.roundClock.SetEnabled(true);
         f.timeLabel->SetVisible(true);
         f.scoreLabel->SetVisible(true);
         f.newGameButton->SetVisible(false);
@@ -72,7 +72,7 @@ TEST_F(RoundClock, APlainRoundEndsOnItsHundredAndTwentiethTick) {
     EXPECT_EQ(s.round.secondsLeft, 1);
     EXPECT_EQ(f.timeLabel->Text(), "Время : 1 сек.");
     EXPECT_EQ(s.items.secondsToBonus, 12 - 119);
-    EXPECT_TRUE(f.roundClock->Enabled());
+    EXPECT_TRUE(s.clocks.roundClock.Enabled());
 
     s.round.score = 0;
     std::vector<std::string> boxes = TickClosingBoxes();
@@ -136,7 +136,7 @@ TEST_F(RoundClock, TheRoundEndClearsTheSceneAndBringsTheMenuBack) {
     s.buffs.slowTime.level = 4.0;  // the clock is held; an inedible catch took the time to 0
     s.buffs.magnet.level = 7.5;
     s.round.secondsLeft = 0;
-    f.roundTick->SetEnabled(true);
+    s.clocks.roundTick.SetEnabled(true);
     s.orc.facing = Facing::Left;
     s.orc.walk = Walk::Left;
     s.orc.leftHandX = -10;
@@ -147,8 +147,8 @@ TEST_F(RoundClock, TheRoundEndClearsTheSceneAndBringsTheMenuBack) {
     for (double b : {s.buffs.slowTime.level, s.buffs.pointsToTime.level, s.buffs.doubleSpeed.level,
                      s.buffs.magnet.level, s.buffs.sponge.level})
         EXPECT_EQ(b, -0.1);
-    EXPECT_FALSE(f.roundClock->Enabled());
-    EXPECT_FALSE(f.roundTick->Enabled());
+    EXPECT_FALSE(s.clocks.roundClock.Enabled());
+    EXPECT_FALSE(s.clocks.roundTick.Enabled());
     EXPECT_TRUE(f.itemLayer->Children().empty());
     EXPECT_TRUE(f.tagLayer->Children().empty());
     EXPECT_EQ(s.items.count, 0);
@@ -183,11 +183,11 @@ TEST_F(RoundClock, TheOrcGoesOnMovingBehindTheRoundEndBox) {
     std::uint64_t animAtOpen = 0, animLater = 0, menuFired = 0;
     t.At(1500, [&] {
         if (t.app->OpenMessage()) text = t.app->OpenMessage()->text;
-        animAtOpen = f.animationTick->FireCount();
+        animAtOpen = s.clocks.animationTick.FireCount();
     });
     t.At(3000, [&] {
-        animLater = f.animationTick->FireCount();
-        menuFired = f.roundClock->FireCount();
+        animLater = s.clocks.animationTick.FireCount();
+        menuFired = s.clocks.roundClock.FireCount();
     });
     t.KeyDown(3000, tk::Key::Return);
     t.RunUntil(4000);

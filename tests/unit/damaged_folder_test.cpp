@@ -57,7 +57,7 @@ TEST(DamagedFolder, EachMissingPictureStopsStartUpNamingItWithNothingLoadedAfter
         EXPECT_NE(message.find(dir.Path() + order[i]), std::string::npos)
             << order[i] << ": " << message;
         EXPECT_EQ(Loaded(t), static_cast<int>(i)) << order[i];
-        EXPECT_FALSE(t.window().movementTick->Enabled());
+        EXPECT_FALSE(t.g().clocks.movementTick.Enabled());
         dir.WritePicture(order[i], 8, 8, 0xFF20A040u);
     }
 }
@@ -82,7 +82,7 @@ TEST(DamagedFolder, BrokenPicturesStartWithEmptyPicturesAndNoError) {
     EXPECT_TRUE(t.window().exitButton->FillPicture().Empty());
     EXPECT_FALSE(t.g().items.pictures[12].Empty());
     t.RunUntil(2000);  // and the menu runs on
-    EXPECT_TRUE(t.window().movementTick->Enabled());
+    EXPECT_TRUE(t.g().clocks.movementTick.Enabled());
 }
 
 TEST(DamagedFolder, MissingOrGarbageMusicIsSilent) {

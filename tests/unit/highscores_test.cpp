@@ -241,7 +241,7 @@ TEST(HighScores, ADamagedFileLoadsItsWholeSlotsAndStaysAsItIsUntilTheNextSave) {
         dir.Write("Records.dat", c.bytes);
         TestGame t(dir.Path());
         ASSERT_NO_THROW(t.Start());
-        EXPECT_TRUE(t.window().movementTick->Enabled());  // start-up ran to its end
+        EXPECT_TRUE(t.g().clocks.movementTick.Enabled());  // start-up ran to its end
         EXPECT_EQ(Scores(t.g()), c.scores);
         EXPECT_EQ(t.window().recordsList->Count(), c.scores.size());
         for (std::size_t i = 1; i <= 10; ++i) EXPECT_LE(t.g().records.places[i].name[0], 100);
@@ -276,7 +276,7 @@ TEST(HighScores, StartUpStopsNamingARecordsDatThatCannotBeRead) {
         EXPECT_NE(std::string(e.what()).find(dir.File("Records.dat")), std::string::npos)
             << e.what();
     }
-    EXPECT_FALSE(t.window().movementTick->Enabled());
+    EXPECT_FALSE(t.g().clocks.movementTick.Enabled());
     EXPECT_FALSE(fs::exists(data));
     ::unsetenv("XDG_DATA_HOME");
 }

@@ -22,11 +22,11 @@ TEST(RoundTick, TheFirstWaveComesOnThe60thTickAndMovesInThatTick) {
     const double kStart = 1050;
     t.Click(kStart, 660, 58);  // New Game
     t.RunUntil(kStart + 59 * kTickMs);
-    ASSERT_EQ(t.window().roundTick->FireCount(), 59u);
+    ASSERT_EQ(t.g().clocks.roundTick.FireCount(), 59u);
     EXPECT_EQ(t.g().items.count, 0);
     EXPECT_EQ(t.g().items.ticksToWave, 5);
     t.RunUntil(kStart + 60 * kTickMs);
-    ASSERT_EQ(t.window().roundTick->FireCount(), 60u);
+    ASSERT_EQ(t.g().clocks.roundTick.FireCount(), 60u);
     EXPECT_EQ(t.g().items.count, 2);
     EXPECT_EQ(t.g().items.ticksToWave, 300);
     ExpectListShape(t.g());

@@ -49,7 +49,7 @@ TEST_F(Locations, TheRightArrowStartsTheWayToLocation2) {
     EXPECT_EQ(s.orc.leftHandX, -65);
     EXPECT_EQ(f.orc.group->Children().back(), f.orc.rightHand);
     EXPECT_EQ(f.orc.group->Children().front(), f.orc.leftHand);
-    EXPECT_TRUE(f.locationTransition->Enabled());
+    EXPECT_TRUE(s.clocks.locationTransition.Enabled());
     EXPECT_TRUE(f.woods->Visible());
 }
 
@@ -63,14 +63,14 @@ TEST_F(Locations, TheTransitionFadesSwitchesTheTrackOnItsHundredthTickAndFadesUp
     }
     EXPECT_NEAR(Volume(), 0.602f, 1e-5);
     EXPECT_EQ(f.music->FileName(), dir.Path() + "music/main.mp3");
-    EXPECT_EQ(f.musicLoop->Interval(), 145000);
+    EXPECT_EQ(s.clocks.musicLoop.Interval(), 145000);
 
     OnTransitionTick(*t.game);  // 100th
     EXPECT_EQ(s.locations.transitionLeft, 2000);
     EXPECT_EQ(f.music->FileName(), dir.Path() + "music/main2.mp3");
     EXPECT_TRUE(f.music->Playing());
     EXPECT_EQ(Volume(), Step(0.6f, 0.002));  // the switch tick adds its step too
-    EXPECT_EQ(f.musicLoop->Interval(), 131000);
+    EXPECT_EQ(s.clocks.musicLoop.Interval(), 131000);
 
     want = Volume();
     for (int tick = 101; tick <= 200; ++tick) {
@@ -79,7 +79,7 @@ TEST_F(Locations, TheTransitionFadesSwitchesTheTrackOnItsHundredthTickAndFadesUp
         ASSERT_EQ(Volume(), want) << tick;
     }
     EXPECT_NEAR(Volume(), 0.802f, 1e-5);
-    EXPECT_FALSE(f.locationTransition->Enabled());
+    EXPECT_FALSE(s.clocks.locationTransition.Enabled());
 }
 
 TEST_F(Locations, BothWaysScrollTheBackdropAndTheWoodsAndReturnToTheMenu) {
@@ -107,7 +107,7 @@ TEST_F(Locations, BothWaysScrollTheBackdropAndTheWoodsAndReturnToTheMenu) {
         EXPECT_EQ(f.woods->X(), w.woodsAfterFirstTick);
         EXPECT_EQ(f.woods->X() - f.backdrop->X(), w.location == 2 ? 817.0f : 805.0f);
         for (int tick = 2; tick <= 199; ++tick) OnTransitionTick(*t.game);
-        EXPECT_TRUE(f.locationTransition->Enabled());
+        EXPECT_TRUE(s.clocks.locationTransition.Enabled());
         EXPECT_FALSE(f.newGameButton->Visible());
         OnTransitionTick(*t.game);  // 200th: the end
         EXPECT_EQ(s.locations.transitionLeft, 0);
@@ -115,7 +115,7 @@ TEST_F(Locations, BothWaysScrollTheBackdropAndTheWoodsAndReturnToTheMenu) {
         EXPECT_EQ(f.woods->X(), w.woods);
         EXPECT_TRUE(f.woods->Visible());
         EXPECT_EQ(f.music->FileName(), dir.Path() + w.track);
-        EXPECT_EQ(f.musicLoop->Interval(), w.loop);
+        EXPECT_EQ(s.clocks.musicLoop.Interval(), w.loop);
         EXPECT_TRUE((f.*w.arrowShown)->Visible());
         EXPECT_FALSE((f.*w.arrowHidden)->Visible());
         EXPECT_TRUE(f.newGameButton->Visible() && f.recordsButton->Visible() &&
@@ -126,7 +126,7 @@ TEST_F(Locations, BothWaysScrollTheBackdropAndTheWoodsAndReturnToTheMenu) {
         EXPECT_EQ(s.orc.rightHandX, 11);
         EXPECT_EQ(s.orc.leftHandX, -65);
         EXPECT_EQ(f.orc.group->Children().back(), f.orc.rightHand);
-        EXPECT_FALSE(f.locationTransition->Enabled());
+        EXPECT_FALSE(s.clocks.locationTransition.Enabled());
         EXPECT_NEAR(Volume(), 0.802f, 1e-5);
     }
 }
@@ -156,7 +156,7 @@ TEST_F(Locations, ARoundAtLocation2KeepsItsSceneryAndEndsWithTheLeftArrow) {
     s.round.phase = Phase::Round;
     s.round.secondsLeft = 1;
     s.round.score = 0;
-    f.roundClock->SetEnabled(true);
+    s.clocks.roundClock.SetEnabled(true);
     t.KeyDown(t.NowMs(), tk::Key::Return);  // closes the round-end box
     OnRoundClock(*t.game);
     EXPECT_EQ(s.round.phase, Phase::Menu);
@@ -196,20 +196,20 @@ TEST_F(Locations, TheArrowsAnswerThePointer) {
     t.Click(200, 700, 575);
     t.RunUntil(201);
     EXPECT_EQ(s.locations.current, Location::Autumn);
-    EXPECT_TRUE(f.locationTransition->Enabled());
+    EXPECT_TRUE(s.clocks.locationTransition.Enabled());
     t.RunUntil(5000);  // 200 ticks of 10 ms take about 3.1 s at the timers' pace
     EXPECT_EQ(s.locations.transitionLeft, 0);
     EXPECT_TRUE(f.arrowToMeadow->Visible());
-    EXPECT_EQ(f.locationTransition->FireCount(), 200u);
+    EXPECT_EQ(s.clocks.locationTransition.FireCount(), 200u);
 }
 
 TEST_F(Locations, TheMusicLoopRewindsAndSwitchesItsIntervalOnlyWhenItChanges) {
     // From start-up the loop runs at 145000 ms; in location 1 its tick keeps the countdown.
     t.RunUntil(1000);
-    const std::int64_t deadline = f.musicLoop->NextDeadlineUs();
+    const std::int64_t deadline = s.clocks.musicLoop.NextDeadlineUs();
     EXPECT_EQ(deadline, 145000 * 1000);
     OnMusicLoop(*t.game);
-    EXPECT_EQ(f.musicLoop->NextDeadlineUs(), deadline);
+    EXPECT_EQ(s.clocks.musicLoop.NextDeadlineUs(), deadline);
     EXPECT_TRUE(f.music->Playing());
     EXPECT_EQ(f.music->FileName(), dir.Path() + "music/main.mp3");
 
@@ -218,19 +218,19 @@ TEST_F(Locations, TheMusicLoopRewindsAndSwitchesItsIntervalOnlyWhenItChanges) {
     f.arrowToAutumn->OnClick();
     for (int tick = 0; tick < 50; ++tick) OnTransitionTick(*t.game);
     OnMusicLoop(*t.game);
-    EXPECT_EQ(f.musicLoop->Interval(), 131000);
-    const std::int64_t fresh = f.musicLoop->NextDeadlineUs();
+    EXPECT_EQ(s.clocks.musicLoop.Interval(), 131000);
+    const std::int64_t fresh = s.clocks.musicLoop.NextDeadlineUs();
     EXPECT_EQ(fresh, t.platform.GetClock().NowUs() + 131000 * 1000);
     EXPECT_EQ(f.music->FileName(), dir.Path() + "music/main.mp3");
     for (int tick = 50; tick < 200; ++tick) OnTransitionTick(*t.game);
     EXPECT_EQ(f.music->FileName(), dir.Path() + "music/main2.mp3");
-    EXPECT_EQ(f.musicLoop->NextDeadlineUs(), fresh);
+    EXPECT_EQ(s.clocks.musicLoop.NextDeadlineUs(), fresh);
 
     // Without that, the switch itself restarts the countdown from the midpoint.
     f.arrowToMeadow->OnClick();
     for (int tick = 0; tick < 100; ++tick) OnTransitionTick(*t.game);
-    EXPECT_EQ(f.musicLoop->Interval(), 145000);
-    EXPECT_EQ(f.musicLoop->NextDeadlineUs(), t.platform.GetClock().NowUs() + 145000 * 1000);
+    EXPECT_EQ(s.clocks.musicLoop.Interval(), 145000);
+    EXPECT_EQ(s.clocks.musicLoop.NextDeadlineUs(), t.platform.GetClock().NowUs() + 145000 * 1000);
 }
 
 }  // namespace

@@ -147,13 +147,13 @@ TEST_F(PadMenuTest, SouthPressesWhatIsHighlighted) {
     Pad(PadButton::Up);
     Pad(PadButton::South);
     EXPECT_EQ(t.g().locations.current, Location::Autumn);
-    EXPECT_TRUE(w.locationTransition->Enabled());
+    EXPECT_TRUE(t.g().clocks.locationTransition.Enabled());
     EXPECT_EQ(t.g().padMenu.highlighted, nullptr);
     EXPECT_EQ(FirstPixel(w.arrowToAutumn), kNormal);
     Pad(PadButton::Down);  // nothing to highlight on the way
     EXPECT_EQ(t.g().padMenu.highlighted, nullptr);
     t.RunUntil(now += 5000);
-    ASSERT_FALSE(w.locationTransition->Enabled());
+    ASSERT_FALSE(t.g().clocks.locationTransition.Enabled());
     // There the arrow back is the last one.
     Pad(PadButton::Up);
     EXPECT_EQ(t.g().padMenu.highlighted, w.arrowToMeadow);

@@ -286,11 +286,11 @@ TEST_F(PauseGame, TheMenuATransitionAndAMessageBoxNeverPause) {
     Post(700, tk::Event::FocusLost);
     Press(800, tk::Key::Pause);
     t.RunUntil(900);
-    EXPECT_TRUE(w().locationTransition->Enabled());
+    EXPECT_TRUE(g().clocks.locationTransition.Enabled());
     EXPECT_FALSE(RoundPaused(g()));
     t.RunUntil(4000);
     EXPECT_EQ(g().locations.current, Location::Autumn);
-    EXPECT_FALSE(w().locationTransition->Enabled());
+    EXPECT_FALSE(g().clocks.locationTransition.Enabled());
     // A box open over a round: Escape closes it, as ever, and does not pause.
     NewGame(4100);
     bool boxWasOpen = false;

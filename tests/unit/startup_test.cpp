@@ -44,10 +44,10 @@ TEST(Startup, LeavesTheMenuWithTheStartValuesAndEveryPicture) {
     EXPECT_EQ(orc, 34);
     EXPECT_FALSE(t.window().newGameButton->FillPicture().Empty());
     EXPECT_FALSE(t.window().recordsButton->FillPicture().Empty());
-    EXPECT_TRUE(t.window().movementTick->Enabled());
-    EXPECT_FALSE(t.window().roundTick->Enabled());
-    EXPECT_FALSE(t.window().locationTransition->Enabled());
-    EXPECT_TRUE(t.window().roundClock->Enabled());
+    EXPECT_TRUE(t.g().clocks.movementTick.Enabled());
+    EXPECT_FALSE(t.g().clocks.roundTick.Enabled());
+    EXPECT_FALSE(t.g().clocks.locationTransition.Enabled());
+    EXPECT_TRUE(t.g().clocks.roundClock.Enabled());
     EXPECT_EQ(t.window().music->FileName(), dir.Path() + "music/main.mp3");
     EXPECT_EQ(t.window().music->Volume(), 0.8f);
 }
@@ -96,7 +96,7 @@ TEST(Startup, AMissingPictureStopsStartUpAtThatFile) {
     EXPECT_FALSE(t.g().items.pictures[10].Empty());
     EXPECT_TRUE(t.g().items.pictures[12].Empty());  // nothing after the missing file was loaded
     EXPECT_TRUE(t.g().orc.pictures[1][1][1].Empty());
-    EXPECT_FALSE(t.window().movementTick->Enabled());
+    EXPECT_FALSE(t.g().clocks.movementTick.Enabled());
 }
 
 TEST(Startup, AZeroLengthPlatePictureIsNoError) {

@@ -133,14 +133,14 @@ TEST_F(VolumeGame, TheLabelGoesAfterAMomentFromTheLastChangeEvenWhilePaused) {
     t.Click(3000, 660, 58);
     t.RunUntil(4000);
     PauseRound(g());
-    const std::uint64_t ticks = w().roundTick->FireCount();
+    const std::uint64_t ticks = g().clocks.roundTick.FireCount();
     Press(4100, tk::Key::Mute);
     t.RunUntil(4500);
     EXPECT_EQ(std::string(Label()), "Звук выключен");
     t.RunUntil(5700);
     EXPECT_EQ(Label(), nullptr);
     EXPECT_TRUE(RoundPaused(g()));
-    EXPECT_EQ(w().roundTick->FireCount(), ticks);
+    EXPECT_EQ(g().clocks.roundTick.FireCount(), ticks);
 }
 
 TEST_F(VolumeGame, TheLocationFadeRunsAsDesignedUnderThePlayersVolume) {

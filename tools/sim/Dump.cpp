@@ -156,11 +156,11 @@ std::vector<std::pair<const char*, const tk::Control*>> NamedControls(const Game
             {"SpeedBuff", w.gauges.doubleSpeed},
             {"SpongeBuff", w.gauges.sponge}};
 }
-std::vector<std::pair<const char*, const tk::Timer*>> NamedTimers(const GameWindow& w) {
-    return {{"MoveTimer", w.movementTick.get()}, {"AnimTimer", w.animationTick.get()},
-            {"Menu", w.roundClock.get()},        {"Timer1", w.roundTick.get()},
-            {"MusicLoop", w.musicLoop.get()},    {"ChangeL", w.locationTransition.get()},
-            {"AmAmTimer", w.chewingTick.get()}};
+std::vector<std::pair<const char*, const tk::Timer*>> NamedTimers(const Clocks& c) {
+    return {{"MoveTimer", &c.movementTick}, {"AnimTimer", &c.animationTick},
+            {"Menu", &c.roundClock},        {"Timer1", &c.roundTick},
+            {"MusicLoop", &c.musicLoop},    {"ChangeL", &c.locationTransition},
+            {"AmAmTimer", &c.chewingTick}};
 }
 
 json Position(const tk::Control* c) {
@@ -259,7 +259,7 @@ json DumpGame(Game& g) {
                          {"Volume", w.music->Volume()},
                          {"Playing", w.music->Playing()}};
     json timers;
-    for (const auto& [name, t] : NamedTimers(w)) {
+    for (const auto& [name, t] : NamedTimers(g.clocks)) {
         timers[name] = {
             {"fired", t->FireCount()}, {"enabled", t->Enabled()}, {"interval", t->Interval()}};
     }
