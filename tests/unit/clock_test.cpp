@@ -10,7 +10,7 @@
 
 namespace {
 
-// A started game in the middle of a round as New Game leaves it. The round tick stays off: the
+// A started game with a round just begun, as New Game begins it. The round tick stays off: the
 // clock's handler is driven by hand.
 struct RoundClock : ::testing::Test {
     TempGameFolder dir;
@@ -20,21 +20,9 @@ struct RoundClock : ::testing::Test {
 
     void SetUp() override {
         t.Start();
-        s.round.phase = Phase::Round;
-        s.round.secondsLeft = 120;
-        s.round.score = 0;
-        s.items.waveInterval = 300;
-        s.items.perWave = 2;
+        StartRound(s);
+        s.clocks.roundTick.SetEnabled(false);
         s.items.secondsToBonus = 12;
-        s.clocks.roundClock.SetEnabled(true);
-        f.timeLabel->SetVisible(true);
-        f.scoreLabel->SetVisible(true);
-        f.newGameButton->SetVisible(false);
-        f.newGameButton->SetEnabled(false);
-        f.exitButton->SetVisible(false);
-        f.recordsButton->SetVisible(false);
-        f.arrowToAutumn->SetVisible(false);
-        f.orc.feet->SetX(300.0f);
     }
 
     // Runs the tick; each message box it opens is read and closed right away.
@@ -66,7 +54,7 @@ struct RoundClock : ::testing::Test {
     }
 };
 
-TEST_F(RoundClock, APlainRoundEndsOnItsHundredAndTwentiethTick) {
+TEST_F(RoundClock, ARoundBegunByNewGameEndsOnTheHundredAndTwentiethTickOfItsClock) {
     for (int tick = 1; tick <= 119; ++tick) OnRoundClock(*t.game);
     EXPECT_EQ(s.round.phase, Phase::Round);
     EXPECT_EQ(s.round.secondsLeft, 1);
