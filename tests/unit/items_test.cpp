@@ -5,7 +5,7 @@
 
 namespace {
 
-// Timer1 asks for 5 ms and ticks at the timer resolution.
+// The round tick asks for 5 ms and fires every 15.625 ms, the timers' finest pace.
 constexpr double kTickMs = 15.625;
 
 void ExpectListShape(const Game& s) {

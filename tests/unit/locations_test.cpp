@@ -197,7 +197,7 @@ TEST_F(Locations, TheArrowsAnswerThePointer) {
     t.RunUntil(201);
     EXPECT_EQ(s.locations.current, Location::Autumn);
     EXPECT_TRUE(s.clocks.locationTransition.Enabled());
-    t.RunUntil(5000);  // 200 ticks of 10 ms take about 3.1 s at the timers' pace
+    t.RunUntil(5000);  // 200 ticks, asked at 10 ms but fired every 15.625 ms: 3.125 s
     EXPECT_EQ(s.locations.transitionLeft, 0);
     EXPECT_TRUE(f.arrowToMeadow->Visible());
     EXPECT_EQ(s.clocks.locationTransition.FireCount(), 200u);
