@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "TestGame.h"
+#include "common/GameInfo.h"
 #include "game/Startup.h"
 #include "toolkit/Render.h"
 
@@ -31,8 +32,8 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     }
     for (auto _ : state) {
         auto platform = std::make_unique<MixerPlatform>();
-        auto fonts = std::make_unique<tk::FontLibrary>(folder);
-        auto app = std::make_unique<tk::Application>(*platform);
+        auto fonts = std::make_unique<tk::FontLibrary>(folder, GameFaces());
+        auto app = std::make_unique<tk::Application>(*platform, GameInfo().controls);
         app->SetFonts(fonts.get());
         auto game = std::make_unique<Game>(*app);
         game->folder = folder;

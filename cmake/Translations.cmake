@@ -112,4 +112,4 @@ add_custom_target(munchfall_pot
 
 # The installed catalogues' folder seen from the installed data folder (src/toolkit/Install.cpp).
 file(RELATIVE_PATH _locale_rel "/${MUNCHFALL_INSTALL_DATADIR}" "/${CMAKE_INSTALL_LOCALEDIR}")
-target_compile_definitions(munchfall_toolkit PRIVATE MUNCHFALL_LOCALE_FROM_DATA="${_locale_rel}/")
+target_compile_definitions(munchfall_toolkit PRIVATE TK_LOCALE_FROM_DATA="${_locale_rel}/")

@@ -55,4 +55,4 @@ add_library(tomlplusplus::tomlplusplus INTERFACE IMPORTED)
 set_target_properties(tomlplusplus::tomlplusplus PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${_hdr}")
 # No fontconfig in a browser: the font chain keeps to the bundled faces.
 add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED)
-set_target_properties(PkgConfig::FONTCONFIG PROPERTIES INTERFACE_COMPILE_DEFINITIONS MUNCHFALL_NO_FONTCONFIG)
+set_target_properties(PkgConfig::FONTCONFIG PROPERTIES INTERFACE_COMPILE_DEFINITIONS TK_NO_FONTCONFIG)

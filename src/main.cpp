@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "common/GameInfo.h"
 #include "common/Texts.h"
 #include "game/Game.h"
 #include "game/Screens.h"
@@ -104,32 +105,33 @@ int main(int argc, char** argv) {
     } catch (const tk::Error& e) {
         badFolders = e;
     }
-    const std::string settingsPath = tk::SettingsPath();
+    const std::string settingsPath = tk::SettingsPath(GameInfo());
     if (argc > 1) {
         std::ostringstream quiet;
-        const tk::Settings s =
-            settingsPath.empty() ? tk::DefaultSettings() : tk::LoadSettings(settingsPath, quiet);
+        const tk::Settings s = settingsPath.empty()
+                                   ? tk::DefaultSettings(GameInfo())
+                                   : tk::LoadSettings(settingsPath, GameInfo(), quiet);
         const tk::Language language = ChosenLanguage(s);
-        const Texts texts(language, tk::LoadCatalogue(folders.locale, language, quiet));
+        const Texts texts(language, tk::LoadCatalogue(folders.locale, language, GameInfo(), quiet));
         if (const std::optional<int> status = AnswerCommandLine(argc, argv, texts)) return *status;
     }
     try {
-        tk::SdlPlatform platform(caption, 800, 600);
+        tk::SdlPlatform platform(GameInfo(), caption, kSceneWidth, kSceneHeight);
         // The player's settings: a missing file means the defaults, a bad entry is named on
         // stderr and left at its default.
-        const std::string settingsPath = tk::SettingsPath();
+        const std::string settingsPath = tk::SettingsPath(GameInfo());
         // The very first start: how to play opens by itself, once.
         std::error_code noFile;
         const bool firstStart =
             !settingsPath.empty() && !std::filesystem::exists(settingsPath, noFile);
         const tk::Settings settings = settingsPath.empty()
-                                          ? tk::DefaultSettings()
-                                          : tk::LoadSettings(settingsPath, std::cerr);
+                                          ? tk::DefaultSettings(GameInfo())
+                                          : tk::LoadSettings(settingsPath, GameInfo(), std::cerr);
         platform.ApplyDisplaySettings(settings);
         if (badFolders) throw *badFolders;
-        tk::FontLibrary fonts(folders.data);
+        tk::FontLibrary fonts(folders.data, GameFaces());
         platform.SetFonts(&fonts);
-        tk::Application app(platform);
+        tk::Application app(platform, GameInfo().controls);
         app.SetFonts(&fonts);
         // One frame per system timer tick at most: the two 64 Hz game ticks share it.
         app.SetMinFrameInterval(tk::kTimerResolutionUs);
@@ -147,7 +149,7 @@ int main(int argc, char** argv) {
         auto keep = [&settingsPath, refusedOnce](const tk::Settings& s) {
             if (settingsPath.empty()) return;
             try {
-                const std::string note = tk::SaveSettings(s, settingsPath);
+                const std::string note = tk::SaveSettings(s, settingsPath, GameInfo());
                 if (!note.empty())
                     std::fprintf(stderr, "%s: %s\n", Texts::kWindowCaption, note.c_str());
             } catch (const tk::SaveRefused& e) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/Actions.h"
+#include "common/GameInfo.h"
 #include "common/Texts.h"
 #include "game/Game.h"
 #include "game/Screens.h"
@@ -20,24 +22,25 @@ bool CanPause(const Game& g) {
     return g.round.Running() && !g.app.OpenMessage() && !g.app.Paused();
 }
 
-bool IsPauseKey(const Game& g, tk::Key key) {
-    if (key == tk::Key::Pause) return true;
+bool IsPauseKey(const Game& g, tk::ActionId key) {
+    if (key == Action::Pause) return true;
     // Escape is the message box's key too; it pauses while the settings bind it to the pause.
-    return key == tk::Key::Escape && tk::KeyBindings(g.settings.keys).Bound("Escape", "pause");
+    return key == Action::Cancel &&
+           tk::KeyBindings(GameInfo().controls, g.settings.keys).Bound("Escape", Action::Pause);
 }
 
 // The keys bound to the pause, as the hint names them: "P, Pause, Esc".
 std::string PauseKeys(const Game& g) {
     std::string list;
     auto it = g.settings.keys.find("pause");
-    const std::vector<std::string>& keys =
-        it != g.settings.keys.end() ? it->second : tk::DefaultKeyBindings().at("pause");
-    const tk::KeyBindings bindings(g.settings.keys);
+    const std::vector<std::string> keys =
+        it != g.settings.keys.end() ? it->second : GameInfo().controls.DefaultKeysOf("pause");
+    const tk::KeyBindings bindings(GameInfo().controls, g.settings.keys);
     std::vector<std::string> named;
     for (const std::string& k : keys) {
         const std::string name = tk::CanonicalKeyName(k);
         // Only the keys that do pause: one bound to an action before it does that instead.
-        const bool pauses = bindings.Of(name) == tk::Key::Pause || name == "Escape";
+        const bool pauses = bindings.Of(name) == Action::Pause || name == "Escape";
         if (name.empty() || !pauses || std::find(named.begin(), named.end(), name) != named.end())
             continue;
         named.push_back(name);
@@ -141,12 +144,12 @@ bool OnPlayerInput(Game& g, const tk::Event& ev) {
             return ev.button == tk::PadButton::Start && TogglePause(g);  // Start closes a box
         case tk::Event::KeyDown:
             if (IsPauseKey(g, ev.key)) return TogglePause(g);  // Escape still closes a box
-            if (ev.key == tk::Key::Mute) {
+            if (ev.key == Action::Mute) {
                 ToggleMute(g);
                 return true;
             }
-            if (ev.key == tk::Key::VolumeDown || ev.key == tk::Key::VolumeUp) {
-                StepVolume(g, ev.key == tk::Key::VolumeUp ? 1 : -1);
+            if (ev.key == Action::VolumeDown || ev.key == Action::VolumeUp) {
+                StepVolume(g, ev.key == Action::VolumeUp ? 1 : -1);
                 return true;
             }
             return false;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/GameInfo.h"
 #include "common/Texts.h"
 #include "game/Frame.h"
 #include "game/Game.h"
@@ -20,9 +21,6 @@
 
 namespace {
 
-// The actions of the options screen's key rows, in the order they are listed.
-constexpr const char* kActions[] = {"walk_left", "walk_right",  "jump",     "pause",
-                                    "mute",      "volume_down", "volume_up"};
 constexpr int kLargestScaleShown = 4;  // window scales offered without a desktop to ask
 constexpr double kDeadZoneStep = 0.05;
 
@@ -67,9 +65,9 @@ void Keep(Game& g) {
     if (g.settingsChanged) g.settingsChanged(g.settings);
 }
 
-const std::vector<std::string>& KeysOf(const Game& g, const std::string& action) {
+std::vector<std::string> KeysOf(const Game& g, const std::string& action) {
     auto it = g.settings.keys.find(action);
-    return it != g.settings.keys.end() ? it->second : tk::DefaultKeyBindings().at(action);
+    return it != g.settings.keys.end() ? it->second : GameInfo().controls.DefaultKeysOf(action);
 }
 
 // The keys of an action as the player reads them: "A, Left"; "нет" for none.
@@ -83,7 +81,7 @@ std::string KeyList(const Game& g, const std::string& action) {
 }
 
 void KeysChanged(Game& g) {
-    g.app.GetPlatform().SetKeyBindings(tk::KeyBindings(g.settings.keys));
+    g.app.GetPlatform().SetKeyBindings(tk::KeyBindings(GameInfo().controls, g.settings.keys));
     Keep(g);
 }
 
@@ -98,7 +96,8 @@ void Refresh(Game& g);
 // Binds the key to the action alone; taken from any other action that had it.
 void BindKey(Game& g, const std::string& action, const std::string& key) {
     g.screens.note.clear();
-    for (const char* other : kActions) {
+    for (const tk::Controls::Bindable& bindable : GameInfo().controls.actions) {
+        const std::string& other = bindable.name;
         if (other == action) continue;
         std::vector<std::string> keys = KeysOf(g, other);
         const auto was = std::remove_if(keys.begin(), keys.end(), [&](const std::string& k) {
@@ -283,8 +282,8 @@ std::vector<Row> OptionsRows(const Game& g) {
                         Keep(game);
                     },
                     ""});
-    for (const char* action : kActions) {
-        const std::string a = action;
+    for (const tk::Controls::Bindable& action : GameInfo().controls.actions) {
+        const std::string a = action.name;
         const std::string value = g.screens.capturing == a ? g.texts.PressAKey() : KeyList(g, a);
         rows.push_back({Texts::Row(g.texts.ActionName(a), value),
                         [a](Game& game, int dir) {
@@ -297,7 +296,7 @@ std::vector<Row> OptionsRows(const Game& g) {
     rows.push_back({g.texts.OptDefaultKeys(),
                     [](Game& game, int dir) {
                         if (dir != 0) return;
-                        game.settings.keys = tk::DefaultKeyBindings();
+                        game.settings.keys = GameInfo().controls.DefaultKeys();
                         KeysChanged(game);
                         game.screens.note = game.texts.KeysRestored();
                     },
@@ -553,8 +552,8 @@ int ChoiceOfRow(const Game& g, int row) {
     return it == choices.end() ? -1 : static_cast<int>(it - choices.begin());
 }
 
-bool IsSoundKey(tk::Key k) {
-    return k == tk::Key::Mute || k == tk::Key::VolumeDown || k == tk::Key::VolumeUp;
+bool IsSoundKey(tk::ActionId k) {
+    return k == Action::Mute || k == Action::VolumeDown || k == Action::VolumeUp;
 }
 
 // The key the options screen waits for: bound, or Escape to change nothing. The message box's

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "common/GameInfo.h"
 #include "game/Game.h"
 #include "game/Pause.h"
 #include "game/Sounds.h"
@@ -17,7 +18,8 @@ void LoadFill(Game& g, tk::Rect* r, const std::string& file) {
 }
 
 void LoadTexts(Game& g) {
-    g.texts = Texts(g.language, tk::LoadCatalogue(g.localeFolder, g.language, std::cerr));
+    g.texts =
+        Texts(g.language, tk::LoadCatalogue(g.localeFolder, g.language, GameInfo(), std::cerr));
 }
 
 // The window's texts and the menu's pictures in the language of g.texts.
@@ -71,5 +73,5 @@ void StartUp(Game& g) {
     g.clocks.movementTick.SetEnabled(true);
     ApplySoundSettings(g);  // the player's volume over the game's own
     g.app.Pads().SetDeadZone(g.settings.padDeadZone);
-    g.app.GetPlatform().SetKeyBindings(tk::KeyBindings(g.settings.keys));
+    g.app.GetPlatform().SetKeyBindings(tk::KeyBindings(GameInfo().controls, g.settings.keys));
 }

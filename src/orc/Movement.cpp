@@ -1,3 +1,4 @@
+#include "common/Actions.h"
 #include "common/Rounding.h"
 #include "orc/Orc.h"
 
@@ -138,26 +139,27 @@ void MovementTick(Orc& orc, OrcControls& body, tk::Keyboard& keys, bool roundRun
                   const Buffs& buffs) {
     // Every test polls its keys afresh: a tap latched since the last tick is seen by the first
     // poll of that key only.
-    auto held = [&keys](tk::Key k) { return keys.Held(k); };
-    using tk::Key;
+    auto held = [&keys](Action a) { return keys.Held(a); };
     const bool airborne = orc.jump == JumpPhase::Airborne;
 
-    if (held(Key::A) && !held(Key::D) && roundRuns && !airborne)
+    if (held(Action::WalkLeft) && !held(Action::WalkRight) && roundRuns && !airborne)
         WalkTowards(orc, body, Facing::Left, buffs);
-    if (held(Key::D) && !held(Key::A) && roundRuns && !airborne)
+    if (held(Action::WalkRight) && !held(Action::WalkLeft) && roundRuns && !airborne)
         WalkTowards(orc, body, Facing::Right, buffs);
     // Neither key or both: stand still, keeping the facing and the mouth.
-    if (!held(Key::A) && !held(Key::D) && roundRuns && !airborne) orc.walk = Walk::Standing;
-    if (held(Key::A) && held(Key::D) && roundRuns && !airborne) orc.walk = Walk::Standing;
+    if (!held(Action::WalkLeft) && !held(Action::WalkRight) && roundRuns && !airborne)
+        orc.walk = Walk::Standing;
+    if (held(Action::WalkLeft) && held(Action::WalkRight) && roundRuns && !airborne)
+        orc.walk = Walk::Standing;
 
     // Charging: tested before adding, so the first tick already gives 3.7.
-    if (held(Key::Space) && roundRuns && orc.jump != JumpPhase::Airborne) {
+    if (held(Action::Jump) && roundRuns && orc.jump != JumpPhase::Airborne) {
         if (orc.jump == JumpPhase::OnGround) orc.riseSpeed = kChargeStart;
         orc.jump = JumpPhase::Charging;
         if (kChargeCap - orc.girth > orc.riseSpeed) orc.riseSpeed = orc.riseSpeed + kChargeStep;
     }
     // Take-off on release; the flight below rises once more in this same tick.
-    if (!held(Key::Space) && roundRuns && orc.jump == JumpPhase::Charging) {
+    if (!held(Action::Jump) && roundRuns && orc.jump == JumpPhase::Charging) {
         orc.jump = JumpPhase::Airborne;
         Rise(orc, body);
     }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/Fonts.h"
 #include "common/Texts.h"
 #include "toolkit/CodePage.h"
 #include "toolkit/Error.h"
@@ -316,7 +317,7 @@ void FillList(const HighScores& table, tk::ListBox& list, std::int32_t underline
         item.font.bold = false;
         item.font.underline = static_cast<std::int32_t>(p + 1) == underline;
         item.font.size = 25;
-        item.font.family = "Comic Sans Ms";
+        item.font.family = kFontFamily;
     }
     list.EndUpdate();
 }

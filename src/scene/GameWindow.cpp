@@ -1,5 +1,7 @@
 #include "scene/GameWindow.h"
 
+#include "common/Fonts.h"
+#include "common/GameInfo.h"
 #include "common/Texts.h"
 #include "scene/Embedded.h"
 
@@ -35,7 +37,7 @@ tk::Label* MakePlateLabel(tk::Control* parent, const char* name, float w, const 
     l->SetPosition(8, 5);
     l->SetSize(w, 31);
     tk::FontSpec f;
-    f.family = "Comic Sans MS";
+    f.family = kFontFamily;
     f.size = 18;
     f.bold = true;
     l->SetFont(f);
@@ -59,7 +61,7 @@ tk::Label* MakeBanner(tk::Control* parent, const char* name, float size, float y
     auto* l = new tk::Label(parent);
     l->name = name;
     tk::FontSpec f;
-    f.family = "Comic Sans MS";
+    f.family = kFontFamily;
     f.size = size;
     f.bold = true;
     l->SetFont(f);
@@ -82,7 +84,7 @@ tk::Image* MakeGauge(tk::Control* parent, const char* name, float x, Embedded pi
 
 }  // namespace
 
-GameWindow::GameWindow(tk::Application& app) : tk::Form(800, 600) {
+GameWindow::GameWindow(tk::Application& app) : tk::Form(kSceneWidth, kSceneHeight) {
     const Texts english;  // until start-up sets the language (ShowTexts)
     caption = Texts::kWindowCaption;
     fonts = app.Fonts();

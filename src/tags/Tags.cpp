@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/Draw.h"
+#include "common/Fonts.h"
 #include "common/Rounding.h"
 #include "common/SlotList.h"
 
@@ -64,7 +65,7 @@ void StyleTag(Tag& tag, std::int32_t red, std::int32_t green, std::int32_t blue,
                                       static_cast<std::uint8_t>(green),
                                       static_cast<std::uint8_t>(blue), 255});
     tk::FontSpec font = tag.label->Font();
-    font.family = "Comic Sans MS";
+    font.family = kFontFamily;
     font.size = size;
     font.bold = true;
     tag.label->SetFont(font);

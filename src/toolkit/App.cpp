@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "toolkit/Text.h"
@@ -19,8 +20,8 @@ bool InTree(const Control* root, const Control* c) {
 }
 }  // namespace
 
-Application::Application(Platform& platform)
-    : platform_(platform), scheduler_(platform.GetClock()) {}
+Application::Application(Platform& platform, Controls controls)
+    : platform_(platform), controls_(std::move(controls)), scheduler_(platform.GetClock()) {}
 
 Application::~Application() = default;
 
@@ -128,22 +129,6 @@ void Application::ForgetHover() {
     if (alive && old->OnMouseLeave) Guard(old->OnMouseLeave);
 }
 
-namespace {
-// The key a pad button holds in the key state the movement tick polls.
-Key KeyOfPad(PadButton b) {
-    switch (b) {
-        case PadButton::Left:
-            return Key::A;
-        case PadButton::Right:
-            return Key::D;
-        case PadButton::South:
-            return Key::Space;
-        default:
-            return Key::Count;
-    }
-}
-}  // namespace
-
 // One change of what the pads hold together, as the game's PadDown or PadUp.
 void Application::DispatchPad(PadButton b, bool down) {
     Event ev;
@@ -152,7 +137,7 @@ void Application::DispatchPad(PadButton b, bool down) {
     bool taken = false;
     if (OnInput) Guard([&] { taken = OnInput(ev); });
     if (!down) {
-        keys_.ReleasePad(KeyOfPad(b));  // whoever took it, a let-go button holds nothing
+        keys_.ReleasePad(controls_.PadHolds(b));  // whoever took it, a let-go button holds nothing
         return;
     }
     if (taken || terminated_) return;
@@ -160,11 +145,11 @@ void Application::DispatchPad(PadButton b, bool down) {
         if (b == PadButton::South || b == PadButton::Start)
             modalClosed_ = true;
         else
-            keys_.PressPad(KeyOfPad(b));
+            keys_.PressPad(controls_.PadHolds(b));
         return;
     }
     if (Paused()) return;
-    keys_.PressPad(KeyOfPad(b));
+    keys_.PressPad(controls_.PadHolds(b));
 }
 
 void Application::Dispatch(const Event& ev) {
@@ -205,7 +190,9 @@ void Application::Dispatch(const Event& ev) {
             break;
         case Event::KeyDown:
             keys_.Press(ev.key);
-            if (modal_ && (ev.key == Key::Return || ev.key == Key::Escape)) modalClosed_ = true;
+            if (modal_ && !ev.key.None() &&
+                (ev.key == controls_.boxOk || ev.key == controls_.boxCancel))
+                modalClosed_ = true;
             break;
         case Event::KeyUp:
             keys_.Release(ev.key);
@@ -216,9 +203,10 @@ void Application::Dispatch(const Event& ev) {
             px_ = ev.x;
             py_ = ev.y;
             if (modal_) {
-                MessageBoxLayout L = LayoutMessageBox(
-                    modal_->text, fonts_, form_ ? static_cast<int>(form_->Width()) : 800,
-                    form_ ? static_cast<int>(form_->Height()) : 600);
+                if (!form_) break;  // a box is drawn over the scene: without one, none to hit
+                MessageBoxLayout L =
+                    LayoutMessageBox(modal_->text, fonts_, static_cast<int>(form_->Width()),
+                                     static_cast<int>(form_->Height()));
                 bool hot = L.ok.Contains(ev.x, ev.y);
                 if (hot != modal_->okHot) {
                     modal_->okHot = hot;

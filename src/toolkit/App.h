@@ -45,10 +45,10 @@ struct Event {
         Text  // letters typed (`text`, UTF-8), as the keyboard's layout makes them
     };
     Type type = Quit;
-    // KeyDown and KeyUp: what the key does under the bindings in force (Count: nothing), the
+    // KeyDown and KeyUp: what the key does under the bindings in force (none: nothing), the
     // physical key by its SDL scancode name ("Down", "Tab", "Keypad Enter"), whatever it is
     // bound to, and whether a Shift key was held with it.
-    Key key = Key::Count;
+    ActionId key;
     std::string keyName;
     bool shift = false;
     std::string text;    // for Text
@@ -83,7 +83,8 @@ class Platform {
 // the scene at most once per loop pass, never inside a form update.
 class Application {
   public:
-    explicit Application(Platform& platform);
+    // `controls` say which actions close a message box and what the pads' buttons hold.
+    Application(Platform& platform, Controls controls);
     ~Application();
 
     Platform& GetPlatform() { return platform_; }
@@ -120,9 +121,8 @@ class Application {
     // own pad events.
     std::function<bool(const Event&)> OnInput;
 
-    // What the gamepads hold. A pad feeds the key state the movement tick polls: Left holds A,
-    // Right holds D, South holds Space (Up, Down and Start hold no key). In a message box the
-    // south button and Start close it instead.
+    // What the gamepads hold. A pad feeds the key state (Keys()) with the action its button
+    // holds under the controls. In a message box the south button and Start close it instead.
     Gamepads& Pads() { return pads_; }
     const Gamepads& Pads() const { return pads_; }
 
@@ -160,6 +160,7 @@ class Application {
     void Draw();
 
     Platform& platform_;
+    Controls controls_;
     TimerScheduler scheduler_;
     Keyboard keys_;
     Gamepads pads_;

@@ -210,7 +210,7 @@ bool MayAccess(const std::string& path, int mode) {
 
 std::string UserName() {
 #ifdef __EMSCRIPTEN__
-    return BrowserPlayerName();
+    return "Unknown";  // a browser has no login; the game enters results under its settings' name
 #else
     std::string name;
     WithPasswdEntry([&](const passwd& pw) {

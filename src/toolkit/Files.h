@@ -21,7 +21,7 @@ bool PathExists(const std::string& path);
 // Creates an empty file (mode 0644 less the umask) where nothing of that name is, never through a
 // symbolic link. False where it cannot (something is there, or the folder may not be written).
 bool CreateEmptyFile(const std::string& path);
-// The login name of the effective user; "Unknown" where there is none.
+// The login name of the effective user; "Unknown" where there is none (in a browser, always).
 std::string UserName();
 // The effective user's home folder, without a trailing '/': HOME where it is an absolute path,
 // otherwise the one the user database gives. Empty where there is none.

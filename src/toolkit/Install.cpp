@@ -13,8 +13,8 @@
 
 // The installed catalogues' folder relative to the installed data folder; the build says where
 // it put them.
-#ifndef MUNCHFALL_LOCALE_FROM_DATA
-#define MUNCHFALL_LOCALE_FROM_DATA "../../locale/"
+#ifndef TK_LOCALE_FROM_DATA
+#define TK_LOCALE_FROM_DATA "../../locale/"
 #endif
 
 namespace tk {
@@ -113,7 +113,7 @@ GameFolders FindGameFolders() {
                     "\" cannot be opened: " + Reason(ENOTDIR));
     }
     const std::string dataFolder = data == "/" ? data : data + "/";
-    return {dataFolder, true, dataFolder + MUNCHFALL_LOCALE_FROM_DATA};
+    return {dataFolder, true, dataFolder + TK_LOCALE_FROM_DATA};
 }
 
 }  // namespace tk

@@ -2,26 +2,9 @@
 
 #include <cctype>
 
-#include "toolkit/Settings.h"
-
 namespace tk {
 
 namespace {
-constexpr const char* kNames[] = {"A",     "D",    "Space",      "Return",  "Escape",
-                                  "Pause", "Mute", "VolumeDown", "VolumeUp"};
-static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Count));
-
-// The actions of the settings file and the keys they stand for.
-constexpr std::pair<const char*, Key> kActions[] = {
-    {"walk_left", Key::A},        {"walk_right", Key::D}, {"jump", Key::Space},
-    {"pause", Key::Pause},        {"mute", Key::Mute},    {"volume_down", Key::VolumeDown},
-    {"volume_up", Key::VolumeUp},
-};
-
-// The message box's keys: not to be bound away.
-constexpr std::pair<const char*, Key> kFixed[] = {
-    {"Return", Key::Return}, {"Keypad Enter", Key::Return}, {"Escape", Key::Escape}};
-
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -33,88 +16,109 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
-Key KeyFromName(std::string_view name) {
-    for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
-        if (name == kNames[i]) return static_cast<Key>(i);
-    }
-    return Key::Count;
+std::map<std::string, std::vector<std::string>> Controls::DefaultKeys() const {
+    std::map<std::string, std::vector<std::string>> keys;
+    for (const Bindable& a : actions) keys[a.name] = a.keys;
+    return keys;
 }
 
-const char* KeyName(Key k) {
-    return k == Key::Count ? "?" : kNames[static_cast<int>(k)];
+std::vector<std::string> Controls::DefaultKeysOf(std::string_view name) const {
+    for (const Bindable& a : actions) {
+        if (a.name == name) return a.keys;
+    }
+    return {};
 }
 
-Key ActionKey(std::string_view action) {
-    for (const auto& [name, key] : kActions) {
-        if (action == name) return key;
+ActionId Controls::Named(std::string_view name) const {
+    for (const Bindable& a : actions) {
+        if (a.name == name) return a.action;
     }
-    return Key::Count;
+    return kNoAction;
 }
 
-KeyBindings::KeyBindings(const std::map<std::string, std::vector<std::string>>& keys) {
-    for (const auto& [action, names] : DefaultKeyBindings()) {
-        auto own = keys.find(action);
-        actions_[action] = own != keys.end() ? own->second : names;
+ActionId Controls::PadHolds(PadButton b) const {
+    return b == PadButton::Count ? kNoAction : padHolds[static_cast<std::size_t>(b)];
+}
+
+KeyBindings::KeyBindings(const Controls& controls,
+                         const std::map<std::string, std::vector<std::string>>& keys) {
+    for (const Controls::Bindable& a : controls.actions) {
+        auto own = keys.find(a.name);
+        actions_[a.action.Id()] = own != keys.end() ? own->second : a.keys;
     }
-    for (const auto& [name, key] : kFixed) pairs_.emplace_back(name, key);
-    // In the order of the action table, so a key bound twice does what comes first there.
-    for (const auto& [action, key] : kActions) {
-        auto it = actions_.find(action);
-        if (it == actions_.end()) continue;
-        for (const std::string& name : it->second) {
-            if (Of(name) == Key::Count) pairs_.emplace_back(name, key);
+    for (const auto& [name, key] : controls.fixedKeys) pairs_.emplace_back(name, key);
+    // In the order of the controls' actions, so a key bound twice does what comes first there.
+    for (const Controls::Bindable& a : controls.actions) {
+        for (const std::string& name : actions_[a.action.Id()]) {
+            if (Of(name).None()) pairs_.emplace_back(name, a.action);
         }
     }
 }
 
-Key KeyBindings::Of(std::string_view keyName) const {
+ActionId KeyBindings::Of(std::string_view keyName) const {
     for (const auto& [name, key] : pairs_) {
         if (SameName(name, keyName)) return key;
     }
-    return Key::Count;
+    return kNoAction;
 }
 
-bool KeyBindings::Bound(std::string_view keyName, std::string_view action) const {
-    auto it = actions_.find(std::string(action));
-    if (it == actions_.end()) return false;
+bool KeyBindings::Bound(std::string_view keyName, ActionId action) const {
+    auto it = actions_.find(action.Id());
+    if (action.None() || it == actions_.end()) return false;
     for (const std::string& name : it->second) {
         if (SameName(name, keyName)) return true;
     }
     return false;
 }
 
-void Keyboard::Press(Key k) {
-    if (k == Key::Count) return;
-    if (!down_[Index(k)]) pressed_[Index(k)] = true;
-    down_[Index(k)] = true;
+unsigned char& Keyboard::State(ActionId k) {
+    const auto i = static_cast<std::size_t>(k.Id());
+    if (i >= state_.size()) state_.resize(i + 1, 0);
+    return state_[i];
 }
 
-void Keyboard::Release(Key k) {
-    if (k == Key::Count) return;
-    down_[Index(k)] = false;
+unsigned char Keyboard::StateOf(ActionId k) const {
+    const auto i = static_cast<std::size_t>(k.Id());
+    return k.None() || i >= state_.size() ? 0 : state_[i];
 }
 
-void Keyboard::PressPad(Key k) {
-    if (k == Key::Count) return;
-    if (!padDown_[Index(k)]) pressed_[Index(k)] = true;
-    padDown_[Index(k)] = true;
+void Keyboard::Press(ActionId k) {
+    if (k.None()) return;
+    unsigned char& s = State(k);
+    if (!(s & kDown)) s |= kPressed;
+    s |= kDown;
 }
 
-void Keyboard::ReleasePad(Key k) {
-    if (k == Key::Count) return;
-    padDown_[Index(k)] = false;
+void Keyboard::Release(ActionId k) {
+    if (k.None()) return;
+    State(k) &= static_cast<unsigned char>(~kDown);
+}
+
+void Keyboard::PressPad(ActionId k) {
+    if (k.None()) return;
+    unsigned char& s = State(k);
+    if (!(s & kPadDown)) s |= kPressed;
+    s |= kPadDown;
+}
+
+void Keyboard::ReleasePad(ActionId k) {
+    if (k.None()) return;
+    State(k) &= static_cast<unsigned char>(~kPadDown);
 }
 
 void Keyboard::ReleaseAll() {
-    down_.fill(false);
-    padDown_.fill(false);
-    pressed_.fill(false);
+    state_.assign(state_.size(), 0);
 }
 
-bool Keyboard::Held(Key k) {
-    if (k == Key::Count) return false;
-    bool held = Down(k) || pressed_[Index(k)];
-    pressed_[Index(k)] = false;
+bool Keyboard::Down(ActionId k) const {
+    return (StateOf(k) & (kDown | kPadDown)) != 0;
+}
+
+bool Keyboard::Held(ActionId k) {
+    if (k.None()) return false;
+    const bool held = (StateOf(k) & (kDown | kPadDown | kPressed)) != 0;
+    if (static_cast<std::size_t>(k.Id()) < state_.size())
+        state_[static_cast<std::size_t>(k.Id())] &= static_cast<unsigned char>(~kPressed);
     return held;
 }
 

@@ -55,19 +55,20 @@ Language LanguageFromEnvironment() {
     return LanguageFromEnvironment([](const char* name) { return std::getenv(name); });
 }
 
-std::string CataloguePath(const std::string& localeFolder, Language language) {
-    return localeFolder + CodeOf(language) + "/LC_MESSAGES/munchfall.mo";
+std::string CataloguePath(const std::string& localeFolder, Language language, const AppInfo& app) {
+    return localeFolder + CodeOf(language) + "/LC_MESSAGES/" + app.id + ".mo";
 }
 
-Catalogue LoadCatalogue(const std::string& localeFolder, Language language,
+Catalogue LoadCatalogue(const std::string& localeFolder, Language language, const AppInfo& app,
                         std::ostream& warnings) {
     if (language == Language::English) return {};
-    const std::string path = CataloguePath(localeFolder, language);
+    const std::string path = CataloguePath(localeFolder, language, app);
     std::string why;
     Catalogue c = Catalogue::Load(path, &why);
     if (c.Empty()) {
         if (why.empty()) why = "holds no texts";
-        warnings << "Munchfall: " << path << ": " << why << "; the texts are shown in English\n";
+        warnings << app.title << ": " << path << ": " << why
+                 << "; the texts are shown in English\n";
     }
     return c;
 }

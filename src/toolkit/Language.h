@@ -5,12 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/AppInfo.h"
 #include "toolkit/Catalogue.h"
 
 namespace tk {
 
 // The languages the game speaks. English is the texts as the code writes them; every other
-// language is a catalogue, <locale folder>/<code>/LC_MESSAGES/munchfall.mo.
+// language is a catalogue, <locale folder>/<code>/LC_MESSAGES/<application id>.mo.
 enum class Language { English, Russian };
 
 // "en", "ru".
@@ -31,10 +32,11 @@ Language LanguageFromEnvironment(const std::function<const char*(const char*)>& 
 Language LanguageFromEnvironment();
 
 // Where a language's catalogue is in a locale folder (ending in '/').
-std::string CataloguePath(const std::string& localeFolder, Language language);
+std::string CataloguePath(const std::string& localeFolder, Language language, const AppInfo& app);
 // The catalogue of a language: empty for English; for another, read from the locale folder. A
 // catalogue that is missing or damaged gives an empty one (English) and one line on `warnings`
 // naming it.
-Catalogue LoadCatalogue(const std::string& localeFolder, Language language, std::ostream& warnings);
+Catalogue LoadCatalogue(const std::string& localeFolder, Language language, const AppInfo& app,
+                        std::ostream& warnings);
 
 }  // namespace tk

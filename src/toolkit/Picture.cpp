@@ -16,7 +16,7 @@ namespace tk {
 namespace {
 std::atomic<std::uint64_t> g_nextPictureId{1};
 
-// The largest picture decoded, in pixels (256 MiB of ARGB): ours are at most 1600 x 600. A
+// The largest picture decoded, in pixels (256 MiB of ARGB), far beyond any scene's art. A
 // bigger one, or a file not of a format read here, is refused like a broken picture before
 // the decoder allocates anything for it.
 constexpr std::uint64_t kMaxPixels = 8192ull * 8192ull;

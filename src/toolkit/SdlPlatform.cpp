@@ -45,10 +45,10 @@ void HangUpAsTerminate(int) {
 class SdlPads {
   public:
     // Starts SDL's game controllers; without them the game plays on without pads.
-    void Start() {
+    void Start(const AppInfo& app) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
         started_ = true;
-        const std::string settings = SettingsPath();
+        const std::string settings = SettingsPath(app);
         const std::size_t slash = settings.rfind('/');
         if (slash != std::string::npos) {
             const std::string db = settings.substr(0, slash + 1) + "gamecontrollerdb.txt";
@@ -58,8 +58,8 @@ class SdlPads {
             const int fd = OpenForReading(db, why);  // only to tell a missing file from others
             if (fd < 0) {
                 if (!IsMissingReason(why))
-                    std::fprintf(stderr, "Munchfall: \"%s\" is not read: %s\n", db.c_str(),
-                                 why.c_str());
+                    std::fprintf(stderr, "%s: \"%s\" is not read: %s\n", app.title.c_str(),
+                                 db.c_str(), why.c_str());
             } else {
                 ::close(fd);
                 try {
@@ -68,7 +68,7 @@ class SdlPads {
                     if (f && SDL_GameControllerAddMappingsFromRW(f, 1) < 0)
                         std::fprintf(stderr, "%s: %s\n", db.c_str(), SDL_GetError());
                 } catch (const Error& e) {
-                    std::fprintf(stderr, "Munchfall: %s\n", e.what());
+                    std::fprintf(stderr, "%s: %s\n", app.title.c_str(), e.what());
                 }
             }
         }
@@ -195,9 +195,9 @@ struct SdlPlatform::Impl {
     std::function<void(int, bool)>* onDisplayChanged = nullptr;
 
     // What each physical key does (by scancode, so any keyboard layout plays the same).
-    std::array<Key, SDL_NUM_SCANCODES> keys;
-    Key KeyOf(SDL_Scancode sc) const {
-        return sc >= 0 && sc < SDL_NUM_SCANCODES ? keys[sc] : Key::Count;
+    std::array<ActionId, SDL_NUM_SCANCODES> keys;
+    ActionId KeyOf(SDL_Scancode sc) const {
+        return sc >= 0 && sc < SDL_NUM_SCANCODES ? keys[sc] : kNoAction;
     }
 
     std::optional<Event> Translate(const SDL_Event& e);
@@ -219,7 +219,7 @@ struct SdlPlatform::Impl {
     void Changed() const;
 };
 
-SdlPlatform::SdlPlatform(const std::string& caption, int width, int height)
+SdlPlatform::SdlPlatform(const AppInfo& app, const std::string& caption, int width, int height)
     : impl_(std::make_unique<Impl>()) {
     // SIGINT and SIGTERM end the game: SDL turns them into a quit event, but only for signals
     // left at their default; a game started in the background by a script inherits SIGINT
@@ -271,8 +271,8 @@ SdlPlatform::SdlPlatform(const std::string& caption, int width, int height)
                              static_cast<int>(std::ceil(height / k / 2)));
     impl_->SetWindowScale(impl_->LargestScale());
     audio_ = OpenMixerAudio();
-    SetKeyBindings(KeyBindings());
-    impl_->pads.Start();
+    SetKeyBindings(KeyBindings(app.controls));
+    impl_->pads.Start(app);
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -568,10 +568,10 @@ void SdlPlatform::SetIcon(const Bitmap& picture) {
 }
 
 void SdlPlatform::SetKeyBindings(const KeyBindings& bindings) {
-    impl_->keys.fill(Key::Count);
+    impl_->keys.fill(kNoAction);
     for (const auto& [name, key] : bindings.Pairs()) {
         const SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
-        if (sc != SDL_SCANCODE_UNKNOWN && impl_->keys[sc] == Key::Count) impl_->keys[sc] = key;
+        if (sc != SDL_SCANCODE_UNKNOWN && impl_->keys[sc].None()) impl_->keys[sc] = key;
     }
 }
 
@@ -715,9 +715,9 @@ void ReportFatalError(const std::string& caption, const std::string& message) {
 void SdlPlatform::ShowFatalError(const std::string& caption, const std::string& message) {
     ReportFatalError(caption, message);
     if (!impl_->composer) return;
-    // Laid out as the game's box in its 800 x 600 window; the window is just the panel.
-    constexpr int kW = 800, kH = 600;
-    const MessageBoxLayout L = LayoutMessageBox(message, impl_->fonts, kW, kH);
+    // Laid out as the game's box in a window of the scene's size; the window is just the panel.
+    const int sceneW = impl_->sceneW, sceneH = impl_->sceneH;
+    const MessageBoxLayout L = LayoutMessageBox(message, impl_->fonts, sceneW, sceneH);
     SDL_Window* win = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, L.panel.w, L.panel.h, 0);
     if (!win) return;
@@ -731,13 +731,14 @@ void SdlPlatform::ShowFatalError(const std::string& caption, const std::string& 
         return;
     }
     const Uint32 id = SDL_GetWindowID(win);
-    Form backdrop(kW, kH);  // nothing but the box
+    Form backdrop(sceneW, sceneH);  // nothing but the box
     MessageBoxView view{message, false};
     auto draw = [&] {
         impl_->composer->Compose(backdrop, &view);
         const std::vector<std::uint32_t>& f = impl_->composer->Frame();
         SDL_UpdateTexture(t, nullptr,
-                          f.data() + static_cast<std::size_t>(L.panel.y) * kW + L.panel.x, kW * 4);
+                          f.data() + static_cast<std::size_t>(L.panel.y) * sceneW + L.panel.x,
+                          sceneW * 4);
         SDL_RenderCopy(r, t, nullptr, nullptr);
         SDL_RenderPresent(r);
     };

@@ -23,9 +23,10 @@ namespace tk {
 // D-pad, left stick, south button and Start come as the pad events of tk::Event.
 class SdlPlatform : public Platform {
   public:
-    // Opens SDL and a hidden, resizable window at the largest scale that fits the desktop;
-    // raises tk::Error if there is no display.
-    SdlPlatform(const std::string& caption, int width, int height);
+    // Opens SDL and a hidden, resizable window for a scene of width x height at the largest
+    // scale that fits the desktop; raises tk::Error if there is no display. The application's
+    // name and id say where the player's gamepad mappings are and start what is said of them.
+    SdlPlatform(const AppInfo& app, const std::string& caption, int width, int height);
     ~SdlPlatform() override;
 
     const Clock& GetClock() const override { return clock_; }
@@ -39,7 +40,7 @@ class SdlPlatform : public Platform {
     // size every window system takes.
     void SetIcon(const Bitmap& picture);
     // What each physical key does from now on; key names SDL does not know are left out.
-    // Until called, the default bindings hold.
+    // Until called, the application's default bindings hold.
     void SetKeyBindings(const KeyBindings& bindings) override;
     // An error before the game window was shown: on stderr, and in a small window of its own
     // drawn like the game's message box with the bundled font (so it needs nothing of the

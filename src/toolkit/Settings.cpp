@@ -26,8 +26,8 @@ bool IsAbsolute(const char* p) {
     return p && p[0] == '/';
 }
 
-void Warn(std::ostream& out, const std::string& path, const std::string& what) {
-    out << "Munchfall: " << path << ": " << what << "; the default is used\n";
+void Warn(std::ostream& out, const AppInfo& app, const std::string& path, const std::string& what) {
+    out << app.title << ": " << path << ": " << what << "; the default is used\n";
 }
 
 // Strict readings: toml++'s value<>() would also turn 1 into true, or 3.5 into 3.
@@ -163,26 +163,13 @@ bool IsSettingsText(const std::vector<unsigned char>& bytes) {
     return ParseSettingsText(std::string(bytes.begin(), bytes.end()), "settings", why).has_value();
 }
 
-const std::map<std::string, std::vector<std::string>>& DefaultKeyBindings() {
-    static const std::map<std::string, std::vector<std::string>> keys = {
-        {"walk_left", {"A", "Left"}},
-        {"walk_right", {"D", "Right"}},
-        {"jump", {"Space", "Up"}},
-        {"pause", {"P", "Pause", "Escape"}},
-        {"mute", {"M"}},
-        {"volume_down", {"-", "Keypad -"}},
-        {"volume_up", {"=", "Keypad +"}},
-    };
-    return keys;
-}
-
-Settings DefaultSettings() {
+Settings DefaultSettings(const AppInfo& app) {
     Settings s;
-    s.keys = DefaultKeyBindings();
+    s.keys = app.controls.DefaultKeys();
     return s;
 }
 
-std::string SettingsPath() {
+std::string SettingsPath(const AppInfo& app) {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     std::string base;
     if (IsAbsolute(config)) {
@@ -192,20 +179,20 @@ std::string SettingsPath() {
         if (home.empty()) return "";  // no home: no settings file, the defaults
         base = home + "/.config";
     }
-    return base + "/munchfall/settings.toml";
+    return base + "/" + app.id + "/settings.toml";
 }
 
-Settings LoadSettings(const std::string& path, std::ostream& warnings) {
-    Settings s = DefaultSettings();
+Settings LoadSettings(const std::string& path, const AppInfo& app, std::ostream& warnings) {
+    Settings s = DefaultSettings(app);
     std::string why;
     const std::optional<std::string> text = ReadSettingsText(path, why);
     if (!text) {
-        if (!IsMissingReason(why)) Warn(warnings, path, "cannot be read (" + why + ")");
+        if (!IsMissingReason(why)) Warn(warnings, app, path, "cannot be read (" + why + ")");
         return s;
     }
     const std::optional<toml::table> parsed = ParseSettingsText(*text, path, why);
     if (!parsed) {
-        Warn(warnings, path,
+        Warn(warnings, app, path,
              "cannot be read (" + why +
                  "); it is kept as it is until a setting changes, then "
                  "as \"" +
@@ -215,7 +202,9 @@ Settings LoadSettings(const std::string& path, std::ostream& warnings) {
     const toml::table& t = *parsed;
     for (const auto& [key, node] : t) {
         const std::string k(key.str());
-        auto bad = [&](const std::string& what) { Warn(warnings, path, "'" + k + "' " + what); };
+        auto bad = [&](const std::string& what) {
+            Warn(warnings, app, path, "'" + k + "' " + what);
+        };
         if (k == "window_scale") {
             const auto v = Whole(node);
             if (v && *v >= 0 && *v <= 16)
@@ -267,8 +256,8 @@ Settings LoadSettings(const std::string& path, std::ostream& warnings) {
             }
             for (const auto& [action, list] : *keys) {
                 const std::string a(action.str());
-                if (!DefaultKeyBindings().count(a)) {
-                    Warn(warnings, path, "unknown action 'keys." + a + "' is ignored");
+                if (app.controls.Named(a).None()) {
+                    Warn(warnings, app, path, "unknown action 'keys." + a + "' is ignored");
                     continue;
                 }
                 const toml::array* names = list.as_array();
@@ -285,14 +274,14 @@ Settings LoadSettings(const std::string& path, std::ostream& warnings) {
                     }
                 }
                 if (!ok) {
-                    Warn(warnings, path, "'keys." + a + "' must be a list of key names");
+                    Warn(warnings, app, path, "'keys." + a + "' must be a list of key names");
                     continue;
                 }
                 // A name SDL does not know binds nothing; the action keeps the keys it knows.
                 std::vector<std::string> known;
                 for (const std::string& name : v) {
                     if (CanonicalKeyName(name).empty())
-                        warnings << "Munchfall: " << path << ": unknown key name '" << name
+                        warnings << app.title << ": " << path << ": unknown key name '" << name
                                  << "' in 'keys." << a << "' is ignored\n";
                     else
                         known.push_back(name);
@@ -300,13 +289,13 @@ Settings LoadSettings(const std::string& path, std::ostream& warnings) {
                 s.keys[a] = known;
             }
         } else {
-            Warn(warnings, path, "unknown setting '" + k + "' is ignored");
+            Warn(warnings, app, path, "unknown setting '" + k + "' is ignored");
         }
     }
     return s;
 }
 
-std::string SaveSettings(const Settings& s, const std::string& path) {
+std::string SaveSettings(const Settings& s, const std::string& path, const AppInfo& app) {
     toml::table keys;
     for (const auto& [action, names] : s.keys) {
         toml::array a;
@@ -325,7 +314,8 @@ std::string SaveSettings(const Settings& s, const std::string& path) {
     if (!s.playerName.empty()) t.insert("player_name", s.playerName);
     t.insert("keys", std::move(keys));
     std::ostringstream text;
-    text << "# Munchfall's settings. The game rewrites this file when a setting changes in play.\n"
+    text << "# " << app.title
+         << "'s settings. The game rewrites this file when a setting changes in play.\n"
          << "# window_scale: 0 fits the desktop; scaling: \"fill\" or \"whole\"; volume: percent "
             "in steps of 10; keys: SDL key "
             "names.\n"

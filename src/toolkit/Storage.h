@@ -1,5 +1,4 @@
 #pragma once
-#include <string>
 
 namespace tk {
 
@@ -8,9 +7,5 @@ namespace tk {
 // every save, so a reload finds what was saved. Nothing to do on the desktop, where a save is
 // already on disk.
 void SaveToStorage();
-
-// The name a browser's player gave (the settings' player_name), or "Unknown" where there is
-// none: a browser has no login name.
-std::string BrowserPlayerName();
 
 }  // namespace tk

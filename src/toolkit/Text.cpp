@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#ifndef MUNCHFALL_NO_FONTCONFIG
+#ifndef TK_NO_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
 #include <sys/stat.h>
@@ -31,7 +31,7 @@ std::string Lower(std::string s) {
 // Without fontconfig (the browser) nothing matches, and the chain keeps to the bundled faces.
 std::pair<std::string, std::string> FcMatch(const std::string& family, bool bold) {
     std::pair<std::string, std::string> res;
-#ifdef MUNCHFALL_NO_FONTCONFIG
+#ifdef TK_NO_FONTCONFIG
     (void)family;
     (void)bold;
 #else
@@ -75,12 +75,15 @@ struct FontLibrary::Impl {
     std::vector<Run> Split(const std::string& utf8, const std::vector<TTF_Font*>& fonts);
 
     std::string folder_;
+    FontFaces faces_;
     std::map<std::pair<std::string, bool>, std::vector<Face>> chains_;
     std::map<std::pair<std::string, int>, TTF_Font*> open_;
 };
 
-FontLibrary::FontLibrary(std::string gameFolder) : impl_(std::make_unique<Impl>()) {
+FontLibrary::FontLibrary(std::string gameFolder, FontFaces faces)
+    : impl_(std::make_unique<Impl>()) {
     impl_->folder_ = std::move(gameFolder);
+    impl_->faces_ = std::move(faces);
     if (!TTF_WasInit()) TTF_Init();
 }
 
@@ -90,8 +93,9 @@ FontLibrary::~FontLibrary() {
     }
 }
 
-const std::vector<FontLibrary::Impl::Face>& FontLibrary::Impl::Chain(const std::string& family,
+const std::vector<FontLibrary::Impl::Face>& FontLibrary::Impl::Chain(const std::string& asked,
                                                                      bool bold) {
+    const std::string& family = asked.empty() ? faces_.family : asked;
     auto key = std::make_pair(Lower(family), bold);
     auto it = chains_.find(key);
     if (it != chains_.end()) return it->second;
@@ -100,9 +104,8 @@ const std::vector<FontLibrary::Impl::Face>& FontLibrary::Impl::Chain(const std::
     if (!file.empty() && Lower(fam) == key.first && FileExists(file)) {
         chain.push_back({file, bold});
     }
-    const char* weight = bold ? "700" : "400";
-    for (const char* subset : {"latin", "cyrillic"}) {
-        std::string p = folder_ + "fonts/comic-relief-" + subset + "-" + weight + "-normal.woff";
+    for (const std::string& own : bold ? faces_.bold : faces_.regular) {
+        const std::string p = folder_ + own;
         if (FileExists(p)) chain.push_back({p, bold});
     }
     auto [dfam, dfile] = FcMatch("DejaVu Sans", bold);

@@ -11,12 +11,12 @@
 namespace tk {
 
 // Resolves font families to a chain of faces and lays out single lines of text.
-// "Comic Sans MS" resolves to a real face of that name where the machine has one, then to the
-// Comic Relief faces bundled in the game folder's fonts/, then to DejaVu Sans. Each character
+// A family resolves to a real face of that name where the machine has one, then to the
+// application's own faces (FontFaces) in its game folder, then to DejaVu Sans. Each character
 // is drawn with the first face of the chain that has it.
 class FontLibrary {
   public:
-    explicit FontLibrary(std::string gameFolder);
+    FontLibrary(std::string gameFolder, FontFaces faces);
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;

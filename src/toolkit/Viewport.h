@@ -47,8 +47,8 @@ inline int LargestWholeScale(int sceneW, int sceneH, int areaW, int areaH) {
 }
 
 // Fits the scene in an output, centred: at the largest whole-number scale that fits, or with
-// `fill` at the largest scale that keeps its aspect (1.8 for 800 x 600 on 1920 x 1080); where
-// not even 1x fits, at the largest fractional scale in both.
+// `fill` at the largest scale that keeps its aspect (a 4:3 scene fills 1440 x 1080 of a
+// 1920 x 1080 screen); where not even 1x fits, at the largest fractional scale in both.
 inline Viewport FitViewport(int sceneW, int sceneH, int outW, int outH, int winW, int winH,
                             bool fill = false) {
     Viewport v;

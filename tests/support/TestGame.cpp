@@ -9,6 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "common/GameInfo.h"
 #include "game/Startup.h"
 
 namespace fs = std::filesystem;
@@ -150,8 +151,8 @@ void TempGameFolder::WritePicture(const std::string& rel, int w, int h, std::uin
     tk::SavePng(path_ + rel, w, h, px.data());
 }
 
-TestGame::TestGame(const std::string& folder) : fonts(folder) {
-    app = std::make_unique<tk::Application>(platform);
+TestGame::TestGame(const std::string& folder) : fonts(folder, GameFaces()) {
+    app = std::make_unique<tk::Application>(platform, GameInfo().controls);
     app->SetFonts(&fonts);
     game = std::make_unique<Game>(*app);
     game->folder = folder;
@@ -186,13 +187,13 @@ void TestGame::RunUntil(double ms) {
     app->ClearTerminate();
 }
 
-void TestGame::KeyDown(double ms, tk::Key k) {
+void TestGame::KeyDown(double ms, tk::ActionId k) {
     tk::Event e;
     e.type = tk::Event::KeyDown;
     e.key = k;
     platform.Post(Us(ms), e);
 }
-void TestGame::KeyUp(double ms, tk::Key k) {
+void TestGame::KeyUp(double ms, tk::ActionId k) {
     tk::Event e;
     e.type = tk::Event::KeyUp;
     e.key = k;

@@ -85,8 +85,8 @@ class TestGame {
     double NowMs() const;
 
     // Queues input at a virtual time (ms).
-    void KeyDown(double ms, tk::Key k);
-    void KeyUp(double ms, tk::Key k);
+    void KeyDown(double ms, tk::ActionId k);
+    void KeyUp(double ms, tk::ActionId k);
     void Move(double ms, float x, float y);
     void Click(double ms, float x, float y);
     // Runs code inside the loop at a virtual time (for looking at state while a box is open).

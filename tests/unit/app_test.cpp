@@ -8,13 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "common/GameInfo.h"
 #include "toolkit/VirtualPlatform.h"
 
 namespace {
 
 struct Loop : ::testing::Test {
     tk::VirtualPlatform vp;
-    tk::Application app{vp};
+    tk::Application app{vp, GameInfo().controls};
     tk::Form form{800, 600};
     void SetUp() override { app.SetForm(&form); }
     void At(std::int64_t ms, std::function<void()> f, bool after = true) {
@@ -24,7 +25,7 @@ struct Loop : ::testing::Test {
         e.call = std::move(f);
         vp.Post(ms * 1000, e);
     }
-    void Key(std::int64_t ms, tk::Key k) {
+    void Key(std::int64_t ms, tk::ActionId k) {
         tk::Event e;
         e.type = tk::Event::KeyDown;
         e.key = k;
@@ -58,7 +59,7 @@ TEST_F(Loop, AnErrorInAHandlerIsShownAndTheGameGoesOn) {
         ticksWhileOpen = fastTicks;
     });
     At(400, [&] { ticksWhileOpen = fastTicks - ticksWhileOpen; });
-    Key(500, tk::Key::Return);
+    Key(500, Action::Confirm);
     RunTo(600);
     EXPECT_EQ(seen, "Cannot open file \"x.png\"");
     EXPECT_GT(ticksWhileOpen, 10);  // the nested loop kept the timers going
@@ -92,7 +93,7 @@ TEST_F(Loop, TheBoxClosesOnEscapeOrAClickOnOkAndNothingElseTakesInput) {
         }
     };
     click(20, 5, 5);
-    Key(30, tk::Key::Escape);
+    Key(30, Action::Cancel);
     tk::MessageBoxLayout L = tk::LayoutMessageBox("second", nullptr, 800, 600);
     click(40, static_cast<float>(L.ok.x + 5), static_cast<float>(L.ok.y + 5));
     RunTo(50);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "TestGame.h"
+#include "common/GameInfo.h"
 #include "sim_run.h"
 #include "toolkit/Keyboard.h"
 #include "toolkit/SdlPlatform.h"
@@ -25,32 +26,32 @@ using Bindings = std::map<std::string, std::vector<std::string>>;
 
 struct Named {
     const char* name;  // as the settings file and the runner's scripts spell it
-    tk::Key key;
+    tk::ActionId key;
 };
 
 // Every default binding, spelt in any case, and keys that are bound to nothing.
 TEST(KeyBindings, DefaultsWalkJumpPauseAndSoundWithTheBoxKeysFixed) {
-    const tk::KeyBindings keys;
+    const tk::KeyBindings keys(GameInfo().controls);
     const Named cases[] = {
-        {"A", tk::Key::A},           {"Left", tk::Key::A},
-        {"left", tk::Key::A},        {"D", tk::Key::D},
-        {"Right", tk::Key::D},       {"Space", tk::Key::Space},
-        {"Up", tk::Key::Space},      {"P", tk::Key::Pause},
-        {"Pause", tk::Key::Pause},   {"M", tk::Key::Mute},
-        {"-", tk::Key::VolumeDown},  {"Keypad -", tk::Key::VolumeDown},
-        {"=", tk::Key::VolumeUp},    {"Keypad +", tk::Key::VolumeUp},
-        {"Return", tk::Key::Return}, {"Keypad Enter", tk::Key::Return},
-        {"Escape", tk::Key::Escape},  // the box's key, and it pauses while bound to the pause
-        {"W", tk::Key::Count},       {"Down", tk::Key::Count},
-        {"F", tk::Key::Count},       {"", tk::Key::Count},
+        {"A", Action::WalkLeft},      {"Left", Action::WalkLeft},
+        {"left", Action::WalkLeft},   {"D", Action::WalkRight},
+        {"Right", Action::WalkRight}, {"Space", Action::Jump},
+        {"Up", Action::Jump},         {"P", Action::Pause},
+        {"Pause", Action::Pause},     {"M", Action::Mute},
+        {"-", Action::VolumeDown},    {"Keypad -", Action::VolumeDown},
+        {"=", Action::VolumeUp},      {"Keypad +", Action::VolumeUp},
+        {"Return", Action::Confirm},  {"Keypad Enter", Action::Confirm},
+        {"Escape", Action::Cancel},  // the box's key, and it pauses while bound to the pause
+        {"W", tk::kNoAction},         {"Down", tk::kNoAction},
+        {"F", tk::kNoAction},         {"", tk::kNoAction},
     };
     for (const Named& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(keys.Of(c.name), c.key);
     }
-    EXPECT_TRUE(keys.Bound("Escape", "pause"));
-    EXPECT_TRUE(keys.Bound("escape", "pause"));
-    EXPECT_FALSE(keys.Bound("Escape", "jump"));
+    EXPECT_TRUE(keys.Bound("Escape", Action::Pause));
+    EXPECT_TRUE(keys.Bound("escape", Action::Pause));
+    EXPECT_FALSE(keys.Bound("Escape", Action::Jump));
 }
 
 TEST(KeyBindings, TheSettingsRebindActionByActionAndUnknownNamesAreLeftOut) {
@@ -61,30 +62,41 @@ TEST(KeyBindings, TheSettingsRebindActionByActionAndUnknownNamesAreLeftOut) {
         {"pause", {"P"}},                   // Escape no longer pauses, still closes a box
         {"mute", {"Return", "D"}},          // Return stays the box's; D walks right first
     };
-    const tk::KeyBindings keys(settings);
+    const tk::KeyBindings keys(GameInfo().controls, settings);
     const Named cases[] = {
-        {"W", tk::Key::Space},       {"Space", tk::Key::Count},   {"Up", tk::Key::Count},
-        {"J", tk::Key::A},           {"A", tk::Key::Count},       {"Left", tk::Key::Count},
-        {"NoSuchKey", tk::Key::A},   {"K", tk::Key::Count},       {"D", tk::Key::D},
-        {"Right", tk::Key::D},       {"P", tk::Key::Pause},       {"Pause", tk::Key::Count},
-        {"Escape", tk::Key::Escape}, {"Return", tk::Key::Return}, {"M", tk::Key::Count},
-        {"-", tk::Key::VolumeDown},  {"=", tk::Key::VolumeUp},
+        {"W", Action::Jump},
+        {"Space", tk::kNoAction},
+        {"Up", tk::kNoAction},
+        {"J", Action::WalkLeft},
+        {"A", tk::kNoAction},
+        {"Left", tk::kNoAction},
+        {"NoSuchKey", Action::WalkLeft},
+        {"K", tk::kNoAction},
+        {"D", Action::WalkRight},
+        {"Right", Action::WalkRight},
+        {"P", Action::Pause},
+        {"Pause", tk::kNoAction},
+        {"Escape", Action::Cancel},
+        {"Return", Action::Confirm},
+        {"M", tk::kNoAction},
+        {"-", Action::VolumeDown},
+        {"=", Action::VolumeUp},
     };
     for (const Named& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(keys.Of(c.name), c.key);
     }
-    EXPECT_FALSE(keys.Bound("Escape", "pause"));
-    EXPECT_TRUE(keys.Bound("D", "mute"));
+    EXPECT_FALSE(keys.Bound("Escape", Action::Pause));
+    EXPECT_TRUE(keys.Bound("D", Action::Mute));
     // An action bound to no key at all is allowed: nothing does it.
-    const tk::KeyBindings silent(Bindings{{"mute", {}}});
-    EXPECT_EQ(silent.Of("M"), tk::Key::Count);
+    const tk::KeyBindings silent(GameInfo().controls, Bindings{{"mute", {}}});
+    EXPECT_EQ(silent.Of("M"), tk::kNoAction);
 }
 
 struct BindingsOnSdl : ::testing::Test {
     ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
     ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
-    tk::SdlPlatform platform{"bindings", 64, 48};
+    tk::SdlPlatform platform{GameInfo(), "bindings", 64, 48};
 
     void SetUp() override {
         while (platform.PollEvent()) {
@@ -99,11 +111,11 @@ struct BindingsOnSdl : ::testing::Test {
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     // What a press and release of the key comes out as: Count when nothing.
-    tk::Key PressOf(SDL_Scancode scancode) {
+    tk::ActionId PressOf(SDL_Scancode scancode) {
         Push(SDL_KEYDOWN, scancode);
         Push(SDL_KEYUP, scancode);
         const std::optional<tk::Event> down = platform.PollEvent();
-        if (!down) return tk::Key::Count;
+        if (!down) return tk::kNoAction;
         const std::optional<tk::Event> up = platform.PollEvent();
         EXPECT_TRUE(up.has_value());
         EXPECT_EQ(down->type, tk::Event::KeyDown);
@@ -119,24 +131,24 @@ struct BindingsOnSdl : ::testing::Test {
 struct Scan {
     const char* what;
     SDL_Scancode scancode;
-    tk::Key key;
+    tk::ActionId key;
 };
 
 // The arrows feed the very key state the movement tick polls for A, D and Space.
 TEST_F(BindingsOnSdl, ArrowsWalkAndJumpAndTheNewKeysPauseAndSetTheSound) {
     const Scan cases[] = {
-        {"left arrow", SDL_SCANCODE_LEFT, tk::Key::A},
-        {"right arrow", SDL_SCANCODE_RIGHT, tk::Key::D},
-        {"up arrow", SDL_SCANCODE_UP, tk::Key::Space},
-        {"down arrow", SDL_SCANCODE_DOWN, tk::Key::Count},
-        {"P", SDL_SCANCODE_P, tk::Key::Pause},
-        {"Pause", SDL_SCANCODE_PAUSE, tk::Key::Pause},
-        {"Escape", SDL_SCANCODE_ESCAPE, tk::Key::Escape},
-        {"M", SDL_SCANCODE_M, tk::Key::Mute},
-        {"minus", SDL_SCANCODE_MINUS, tk::Key::VolumeDown},
-        {"keypad minus", SDL_SCANCODE_KP_MINUS, tk::Key::VolumeDown},
-        {"equals", SDL_SCANCODE_EQUALS, tk::Key::VolumeUp},
-        {"keypad plus", SDL_SCANCODE_KP_PLUS, tk::Key::VolumeUp},
+        {"left arrow", SDL_SCANCODE_LEFT, Action::WalkLeft},
+        {"right arrow", SDL_SCANCODE_RIGHT, Action::WalkRight},
+        {"up arrow", SDL_SCANCODE_UP, Action::Jump},
+        {"down arrow", SDL_SCANCODE_DOWN, tk::kNoAction},
+        {"P", SDL_SCANCODE_P, Action::Pause},
+        {"Pause", SDL_SCANCODE_PAUSE, Action::Pause},
+        {"Escape", SDL_SCANCODE_ESCAPE, Action::Cancel},
+        {"M", SDL_SCANCODE_M, Action::Mute},
+        {"minus", SDL_SCANCODE_MINUS, Action::VolumeDown},
+        {"keypad minus", SDL_SCANCODE_KP_MINUS, Action::VolumeDown},
+        {"equals", SDL_SCANCODE_EQUALS, Action::VolumeUp},
+        {"keypad plus", SDL_SCANCODE_KP_PLUS, Action::VolumeUp},
     };
     for (const Scan& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,17 +158,18 @@ TEST_F(BindingsOnSdl, ArrowsWalkAndJumpAndTheNewKeysPauseAndSetTheSound) {
 
 TEST_F(BindingsOnSdl, RebindingFromTheSettingsTakesEffectAndUnknownNamesAreIgnored) {
     platform.SetKeyBindings(tk::KeyBindings(
+        GameInfo().controls,
         Bindings{{"jump", {"W", "Not a key"}}, {"walk_left", {"keypad 4"}}, {"pause", {}}}));
     const Scan cases[] = {
-        {"W jumps", SDL_SCANCODE_W, tk::Key::Space},
-        {"Space no longer", SDL_SCANCODE_SPACE, tk::Key::Count},
-        {"up arrow no longer", SDL_SCANCODE_UP, tk::Key::Count},
-        {"keypad 4 walks left", SDL_SCANCODE_KP_4, tk::Key::A},
-        {"A no longer", SDL_SCANCODE_A, tk::Key::Count},
-        {"D as before", SDL_SCANCODE_D, tk::Key::D},
-        {"P unbound", SDL_SCANCODE_P, tk::Key::Count},
-        {"Escape still the box's", SDL_SCANCODE_ESCAPE, tk::Key::Escape},
-        {"Return still the box's", SDL_SCANCODE_RETURN, tk::Key::Return},
+        {"W jumps", SDL_SCANCODE_W, Action::Jump},
+        {"Space no longer", SDL_SCANCODE_SPACE, tk::kNoAction},
+        {"up arrow no longer", SDL_SCANCODE_UP, tk::kNoAction},
+        {"keypad 4 walks left", SDL_SCANCODE_KP_4, Action::WalkLeft},
+        {"A no longer", SDL_SCANCODE_A, tk::kNoAction},
+        {"D as before", SDL_SCANCODE_D, Action::WalkRight},
+        {"P unbound", SDL_SCANCODE_P, tk::kNoAction},
+        {"Escape still the box's", SDL_SCANCODE_ESCAPE, Action::Cancel},
+        {"Return still the box's", SDL_SCANCODE_RETURN, Action::Confirm},
     };
     for (const Scan& c : cases) {
         SCOPED_TRACE(c.what);

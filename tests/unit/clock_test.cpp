@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TestGame.h"
+#include "common/GameInfo.h"
 #include "game/Frame.h"
 
 namespace {
@@ -32,7 +33,7 @@ struct RoundClock : ::testing::Test {
             t.At(t.NowMs(), [&] {
                 if (t.app->OpenMessage()) shown.push_back(t.app->OpenMessage()->text);
             });
-            t.KeyDown(t.NowMs(), tk::Key::Return);
+            t.KeyDown(t.NowMs(), Action::Confirm);
         }
         OnRoundClock(*t.game);
         t.RunUntil(t.NowMs());  // whatever was not needed is used up here
@@ -177,7 +178,7 @@ TEST_F(RoundClock, TheOrcGoesOnMovingBehindTheRoundEndBox) {
         animLater = s.clocks.animationTick.FireCount();
         menuFired = s.clocks.roundClock.FireCount();
     });
-    t.KeyDown(3000, tk::Key::Return);
+    t.KeyDown(3000, Action::Confirm);
     t.RunUntil(4000);
     EXPECT_EQ(text, "Поздравляю, вы набрали 0 очков.");
     EXPECT_EQ(animLater - animAtOpen, 15u);

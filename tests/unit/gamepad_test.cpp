@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "TestGame.h"
+#include "common/GameInfo.h"
 #include "toolkit/App.h"
 #include "toolkit/Keyboard.h"
 #include "toolkit/SdlPlatform.h"
@@ -188,26 +189,26 @@ TEST(KeyState, PadAndKeyboardHoldAKeyApart) {
         for (const Op& op : c.ops) {
             switch (op.what) {
                 case Op::Key:
-                    keys.Press(tk::Key::D);
+                    keys.Press(Action::WalkRight);
                     break;
                 case Op::KeyUp:
-                    keys.Release(tk::Key::D);
+                    keys.Release(Action::WalkRight);
                     break;
                 case Op::Pad:
-                    keys.PressPad(tk::Key::D);
+                    keys.PressPad(Action::WalkRight);
                     break;
                 case Op::PadUp:
-                    keys.ReleasePad(tk::Key::D);
+                    keys.ReleasePad(Action::WalkRight);
                     break;
                 case Op::Poll:
-                    EXPECT_EQ(keys.Held(tk::Key::D), op.held);
+                    EXPECT_EQ(keys.Held(Action::WalkRight), op.held);
                     break;
                 case Op::ReleaseAll:
                     keys.ReleaseAll();
                     break;
             }
         }
-        EXPECT_FALSE(keys.Held(tk::Key::A));  // nothing leaks to another key
+        EXPECT_FALSE(keys.Held(Action::WalkLeft));  // nothing leaks to another key
     }
 }
 
@@ -215,7 +216,7 @@ TEST(KeyState, PadAndKeyboardHoldAKeyApart) {
 
 struct PadLoop : ::testing::Test {
     tk::VirtualPlatform vp;
-    tk::Application app{vp};
+    tk::Application app{vp, GameInfo().controls};
     tk::Form form{800, 600};
     std::vector<std::string> seen;  // what the game's first look saw
     std::function<bool(const tk::Event&)> take = [](const tk::Event&) { return false; };
@@ -269,21 +270,21 @@ TEST_F(PadLoop, DirectionsAndSouthHoldTheKeysTheMovementTickPolls) {
     struct Case {
         const char* name;
         std::function<void(PadLoop&)> press;
-        tk::Key key;
+        tk::ActionId key;
     };
     const Case cases[] = {
-        {"D-pad left", [](PadLoop& t) { t.Button(PadButton::Left, true); }, tk::Key::A},
-        {"D-pad right", [](PadLoop& t) { t.Button(PadButton::Right, true); }, tk::Key::D},
-        {"stick left", [](PadLoop& t) { t.Stick(-0.8f, 0); }, tk::Key::A},
-        {"stick right", [](PadLoop& t) { t.Stick(0.8f, 0.1f); }, tk::Key::D},
-        {"south", [](PadLoop& t) { t.Button(PadButton::South, true); }, tk::Key::Space},
+        {"D-pad left", [](PadLoop& t) { t.Button(PadButton::Left, true); }, Action::WalkLeft},
+        {"D-pad right", [](PadLoop& t) { t.Button(PadButton::Right, true); }, Action::WalkRight},
+        {"stick left", [](PadLoop& t) { t.Stick(-0.8f, 0); }, Action::WalkLeft},
+        {"stick right", [](PadLoop& t) { t.Stick(0.8f, 0.1f); }, Action::WalkRight},
+        {"south", [](PadLoop& t) { t.Button(PadButton::South, true); }, Action::Jump},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.press(*this);
         Run();
-        for (tk::Key k : {tk::Key::A, tk::Key::D, tk::Key::Space, tk::Key::Pause})
-            EXPECT_EQ(app.Keys().Down(k), k == c.key) << tk::KeyName(k);
+        for (tk::ActionId k : {Action::WalkLeft, Action::WalkRight, Action::Jump, Action::Pause})
+            EXPECT_EQ(app.Keys().Down(k), k == c.key) << ActionName(k);
         Unplug();  // lets go of everything
         Run();
         EXPECT_FALSE(app.Keys().Down(c.key));
@@ -294,9 +295,8 @@ TEST_F(PadLoop, DirectionsAndSouthHoldTheKeysTheMovementTickPolls) {
     Button(PadButton::Down, true);
     Button(PadButton::Start, true);
     Run();
-    for (int k = 0; k < static_cast<int>(tk::Key::Count); ++k)
-        EXPECT_FALSE(app.Keys().Down(static_cast<tk::Key>(k)))
-            << tk::KeyName(static_cast<tk::Key>(k));
+    for (int k = 0; k < static_cast<int>(Action::Count); ++k)
+        EXPECT_FALSE(app.Keys().Down(static_cast<Action>(k))) << ActionName(static_cast<Action>(k));
 }
 
 TEST_F(PadLoop, TheGameHearsWhatThePadsHoldTogetherNotEachPad) {
@@ -316,15 +316,15 @@ TEST_F(PadLoop, ATakenPressHoldsNothingButATakenReleaseStillLetsGo) {
     };
     Button(PadButton::Left, true);
     Run();
-    EXPECT_FALSE(app.Keys().Down(tk::Key::A));
+    EXPECT_FALSE(app.Keys().Down(Action::WalkLeft));
     take = [](const tk::Event&) { return false; };
     Button(PadButton::Right, true);
     Run();
-    EXPECT_TRUE(app.Keys().Down(tk::Key::D));
+    EXPECT_TRUE(app.Keys().Down(Action::WalkRight));
     take = [](const tk::Event&) { return true; };  // the game takes everything now
     Button(PadButton::Right, false);
     Run();
-    EXPECT_FALSE(app.Keys().Down(tk::Key::D));
+    EXPECT_FALSE(app.Keys().Down(Action::WalkRight));
 }
 
 TEST_F(PadLoop, SouthAndStartCloseAMessageBoxAndOtherButtonsDoNot) {
@@ -343,7 +343,7 @@ TEST_F(PadLoop, SouthAndStartCloseAMessageBoxAndOtherButtonsDoNot) {
         Button(c.button, true);
         At([&] {
             stillOpen = app.OpenMessage() != nullptr;
-            spaceHeld = app.Keys().Down(tk::Key::Space);
+            spaceHeld = app.Keys().Down(Action::Jump);
         });
         Button(c.button, false);
         At([&] { app.Terminate(); });  // ends the box's loop too, if the button did not
@@ -359,24 +359,24 @@ TEST_F(PadLoop, SouthAndStartCloseAMessageBoxAndOtherButtonsDoNot) {
 TEST_F(PadLoop, PausedThePadsHoldNoKeysAndALetGoStillCounts) {
     Button(PadButton::Left, true);
     Run();
-    ASSERT_TRUE(app.Keys().Down(tk::Key::A));
+    ASSERT_TRUE(app.Keys().Down(Action::WalkLeft));
     app.Pause();
-    EXPECT_FALSE(app.Keys().Down(tk::Key::A));
+    EXPECT_FALSE(app.Keys().Down(Action::WalkLeft));
     Button(PadButton::South, true);
     Stick(1, 0);
     Run();
     EXPECT_EQ(seen, (std::vector<std::string>{"+Left", "+South", "+Right"}));  // still heard
-    EXPECT_FALSE(app.Keys().Down(tk::Key::Space));
-    EXPECT_FALSE(app.Keys().Down(tk::Key::D));
+    EXPECT_FALSE(app.Keys().Down(Action::Jump));
+    EXPECT_FALSE(app.Keys().Down(Action::WalkRight));
     app.Resume();
     // Held through the pause, as a key is: it counts again once pressed again.
     Stick(0, 0);
     Button(PadButton::South, false);
     Run();
-    EXPECT_FALSE(app.Keys().Down(tk::Key::D));
+    EXPECT_FALSE(app.Keys().Down(Action::WalkRight));
     Stick(1, 0);
     Run();
-    EXPECT_TRUE(app.Keys().Down(tk::Key::D));
+    EXPECT_TRUE(app.Keys().Down(Action::WalkRight));
 }
 
 // ---- The game ------------------------------------------------------------------------------
@@ -399,10 +399,10 @@ TEST(PadGame, TheDeadZoneComesFromTheSettings) {
     EXPECT_EQ(t.app->Pads().DeadZone(), 0.5);
     PostPad(t, 10, tk::Event::PadStick, PadButton::Count, -0.45f, 0);
     t.RunUntil(20);
-    EXPECT_FALSE(t.app->Keys().Down(tk::Key::A));
+    EXPECT_FALSE(t.app->Keys().Down(Action::WalkLeft));
     PostPad(t, 30, tk::Event::PadStick, PadButton::Count, -0.55f, 0);
     t.RunUntil(40);
-    EXPECT_TRUE(t.app->Keys().Down(tk::Key::A));
+    EXPECT_TRUE(t.app->Keys().Down(Action::WalkLeft));
 }
 
 TEST(PadGame, StartPausesARoundAndResumesItButNotTheMenu) {
@@ -539,7 +539,7 @@ std::string Describe(const std::vector<tk::Event>& events) {
 }
 
 TEST_F(PadsOnSdl, APadPluggedInWhileRunningGivesItsButtonsAndStick) {
-    platform.emplace("pads", 64, 48);
+    platform.emplace(GameInfo(), "pads", 64, 48);
     Drain();
     VirtualPad pad;
     ASSERT_TRUE(pad.Ok()) << SDL_GetError();
@@ -597,8 +597,8 @@ TEST_F(PadsOnSdl, APadPluggedInWhileRunningGivesItsButtonsAndStick) {
 }
 
 TEST_F(PadsOnSdl, APadHoldsTheGameKeysUntilItLetsGoOrIsPulledOut) {
-    platform.emplace("pads", 64, 48);
-    tk::Application app(*platform);
+    platform.emplace(GameInfo(), "pads", 64, 48);
+    tk::Application app(*platform, GameInfo().controls);
     tk::Form form(64, 48);
     app.SetForm(&form);
     RunLoop(app);
@@ -610,25 +610,25 @@ TEST_F(PadsOnSdl, APadHoldsTheGameKeysUntilItLetsGoOrIsPulledOut) {
     first.Axis(SDL_CONTROLLER_AXIS_LEFTX, -20000);  // past the dead zone
     second.Axis(SDL_CONTROLLER_AXIS_LEFTX, 4000);   // inside it
     RunLoop(app);
-    EXPECT_TRUE(app.Keys().Down(tk::Key::Space));
-    EXPECT_TRUE(app.Keys().Down(tk::Key::A));
-    EXPECT_FALSE(app.Keys().Down(tk::Key::D));
+    EXPECT_TRUE(app.Keys().Down(Action::Jump));
+    EXPECT_TRUE(app.Keys().Down(Action::WalkLeft));
+    EXPECT_FALSE(app.Keys().Down(Action::WalkRight));
 
     second.Set(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     second.Set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     RunLoop(app);
-    EXPECT_TRUE(app.Keys().Down(tk::Key::D));
+    EXPECT_TRUE(app.Keys().Down(Action::WalkRight));
 
     // The first one pulled out: what only it held is let go; the second's left stays.
     first.Unplug();
     RunLoop(app);
-    EXPECT_FALSE(app.Keys().Down(tk::Key::Space));
-    EXPECT_TRUE(app.Keys().Down(tk::Key::A));
-    EXPECT_TRUE(app.Keys().Down(tk::Key::D));
+    EXPECT_FALSE(app.Keys().Down(Action::Jump));
+    EXPECT_TRUE(app.Keys().Down(Action::WalkLeft));
+    EXPECT_TRUE(app.Keys().Down(Action::WalkRight));
     second.Unplug();
     RunLoop(app);
-    EXPECT_FALSE(app.Keys().Down(tk::Key::A));
-    EXPECT_FALSE(app.Keys().Down(tk::Key::D));
+    EXPECT_FALSE(app.Keys().Down(Action::WalkLeft));
+    EXPECT_FALSE(app.Keys().Down(Action::WalkRight));
     EXPECT_EQ(app.Pads().PadCount(), 0u);
 }
 
@@ -646,7 +646,7 @@ TEST_F(PadsOnSdl, APadPluggedInBeforeTheStartPlaysWithThePlayersOwnMapping) {
             << pad.Guid()
             << ",Munchfall remapped pad,a:b1,b:b0,start:b6,dpleft:b13,leftx:a0,lefty:a1,"
                "platform:Linux,\n";
-        platform.emplace("pads", 64, 48);
+        platform.emplace(GameInfo(), "pads", 64, 48);
         Drain();
         // SDL reads a virtual pad's buttons once per look at its events.
         pad.Set(0, true);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "TestGame.h"
+#include "common/GameInfo.h"
 #include "game/Frame.h"
 #include "records_bytes.h"
 #include "toolkit/CodePage.h"
@@ -75,7 +76,7 @@ std::vector<std::string> ClosingBoxes(TestGame& t, const std::function<void()>& 
         t.At(t.NowMs(), [&] {
             if (t.app->OpenMessage()) shown.push_back(t.app->OpenMessage()->text);
         });
-        t.KeyDown(t.NowMs(), tk::Key::Return);
+        t.KeyDown(t.NowMs(), Action::Confirm);
     }
     f();
     t.RunUntil(t.NowMs());
@@ -207,7 +208,7 @@ TEST(HighScores, ListLinesArePaddedByTwiceTheirLength) {
     EXPECT_EQ(Lines(t.window()), want);
     for (std::size_t i = 0; i < t.window().recordsList->Count(); ++i) {
         const auto& it = t.window().recordsList->At(i);
-        EXPECT_EQ(it.font.family, "Comic Sans Ms");
+        EXPECT_EQ(it.font.family, kFontFamily);
         EXPECT_EQ(it.font.size, 25.0f);
         EXPECT_FALSE(it.font.bold);
         EXPECT_EQ(it.font.underline, i == 2) << i;
@@ -343,9 +344,9 @@ TEST(HighScores, ASaveThatFailsLeavesTheOldFileAndIsReported) {
             if (t.app->OpenMessage()) boxes.push_back(t.app->OpenMessage()->text);
         };
         t.At(1100, look);
-        t.KeyDown(1100, tk::Key::Return);
+        t.KeyDown(1100, Action::Confirm);
         t.At(1200, look);
-        t.KeyDown(1200, tk::Key::Return);
+        t.KeyDown(1200, Action::Confirm);
         std::function<void()> mend = c.breakSave(dir);
         t.RunUntil(1300);
         mend();

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "TestGame.h"
+#include "common/GameInfo.h"
 #include "records/HighScores.h"
 #include "sim_run.h"
 #include "toolkit/Error.h"
@@ -132,7 +133,7 @@ TEST(HostileInputs, NoFileHangsOrCrashesTheGame) {
     auto settingsWarning = [](const std::string& path, const std::string& expect) {
         return [path, expect]() -> std::string {
             std::ostringstream warnings;
-            if (!(tk::LoadSettings(path, warnings) == tk::DefaultSettings()))
+            if (!(tk::LoadSettings(path, GameInfo(), warnings) == tk::DefaultSettings(GameInfo())))
                 return "not the defaults";
             if (warnings.str().find(expect) == std::string::npos) return warnings.str();
             return {};

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "TestGame.h"
+#include "common/GameInfo.h"
+#include "toolkit/Keyboard.h"
 #include "toolkit/Render.h"
 
 namespace {
@@ -18,6 +20,7 @@ namespace fs = std::filesystem;
 // Queues the lines of a runner script the recorded play uses: moves, clicks and keys.
 double QueueScript(TestGame& t, const std::string& path, double origin) {
     std::ifstream in(path);
+    const tk::KeyBindings bindings(GameInfo().controls);
     std::string line;
     double last = 0;
     while (std::getline(in, line)) {
@@ -37,8 +40,9 @@ double QueueScript(TestGame& t, const std::string& path, double origin) {
         } else if (what == "key") {
             std::string dir, name;
             ls >> dir >> name;
-            const tk::Key k = tk::KeyFromName(name);
-            EXPECT_NE(k, tk::Key::Count) << line;
+            // The physical key, as the game's default bindings take it.
+            const tk::ActionId k = bindings.Of(name);
+            EXPECT_NE(k, tk::kNoAction) << line;
             if (dir == "down")
                 t.KeyDown(origin + ms, k);
             else

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TestGame.h"
+#include "common/GameInfo.h"
 #include "toolkit/SdlPlatform.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 struct KeysOnSdl : ::testing::Test {
     ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
     ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
-    tk::SdlPlatform platform{"keys", 64, 48};
+    tk::SdlPlatform platform{GameInfo(), "keys", 64, 48};
 
     void Push(Uint32 type, SDL_Scancode scancode, SDL_Keycode keycode, bool repeat = false) {
         SDL_Event e{};
@@ -28,7 +29,7 @@ struct KeysOnSdl : ::testing::Test {
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     // The next event is this key: what it does, and the physical key by its SDL name.
-    void ExpectKey(tk::Event::Type type, tk::Key key, const char* name = nullptr) {
+    void ExpectKey(tk::Event::Type type, tk::ActionId key, const char* name = nullptr) {
         const std::optional<tk::Event> ev = platform.PollEvent();
         ASSERT_TRUE(ev.has_value());
         EXPECT_EQ(ev->type, type);
@@ -44,22 +45,22 @@ TEST_F(KeysOnSdl, RussianLayoutKeysAreTheGameKeysAndOtherKeysDoNothingButComeByN
         const char* what;
         SDL_Scancode scancode;
         SDL_Keycode keycode;  // what the layout prints on the key
-        tk::Key key;          // Count: nothing in a round; the menus still read it by name
+        tk::ActionId key;     // Count: nothing in a round; the menus still read it by name
     };
     const Press presses[] = {
-        {"A position, Cyrillic ef", SDL_SCANCODE_A, 0x0444, tk::Key::A},
-        {"D position, Cyrillic ve", SDL_SCANCODE_D, 0x0432, tk::Key::D},
-        {"Space", SDL_SCANCODE_SPACE, SDLK_SPACE, tk::Key::Space},
-        {"Return", SDL_SCANCODE_RETURN, SDLK_RETURN, tk::Key::Return},
-        {"keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, tk::Key::Return},
-        {"Escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, tk::Key::Escape},
+        {"A position, Cyrillic ef", SDL_SCANCODE_A, 0x0444, Action::WalkLeft},
+        {"D position, Cyrillic ve", SDL_SCANCODE_D, 0x0432, Action::WalkRight},
+        {"Space", SDL_SCANCODE_SPACE, SDLK_SPACE, Action::Jump},
+        {"Return", SDL_SCANCODE_RETURN, SDLK_RETURN, Action::Confirm},
+        {"keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, Action::Confirm},
+        {"Escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, Action::Cancel},
         // Letters that look like A or D but sit elsewhere are not the game's keys.
-        {"F position, Cyrillic a", SDL_SCANCODE_F, 0x0430, tk::Key::Count},
-        {"Q position, French a", SDL_SCANCODE_Q, SDLK_a, tk::Key::Count},
-        {"L position, Cyrillic de", SDL_SCANCODE_L, 0x0434, tk::Key::Count},
-        {"W", SDL_SCANCODE_W, SDLK_w, tk::Key::Count},
-        {"the down arrow", SDL_SCANCODE_DOWN, SDLK_DOWN, tk::Key::Count},
-        {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, tk::Key::Count},
+        {"F position, Cyrillic a", SDL_SCANCODE_F, 0x0430, tk::kNoAction},
+        {"Q position, French a", SDL_SCANCODE_Q, SDLK_a, tk::kNoAction},
+        {"L position, Cyrillic de", SDL_SCANCODE_L, 0x0434, tk::kNoAction},
+        {"W", SDL_SCANCODE_W, SDLK_w, tk::kNoAction},
+        {"the down arrow", SDL_SCANCODE_DOWN, SDLK_DOWN, tk::kNoAction},
+        {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, tk::kNoAction},
     };
     while (platform.PollEvent()) {
     }
@@ -80,8 +81,8 @@ TEST_F(KeysOnSdl, RepeatsOfAHeldKeyAreIgnored) {
     Push(SDL_KEYDOWN, SDL_SCANCODE_D, 0x0432, true);
     Push(SDL_KEYDOWN, SDL_SCANCODE_D, 0x0432, true);
     Push(SDL_KEYUP, SDL_SCANCODE_D, 0x0432);
-    ExpectKey(tk::Event::KeyDown, tk::Key::D);
-    ExpectKey(tk::Event::KeyUp, tk::Key::D);
+    ExpectKey(tk::Event::KeyDown, Action::WalkRight);
+    ExpectKey(tk::Event::KeyUp, Action::WalkRight);
     EXPECT_FALSE(platform.PollEvent().has_value());
 }
 

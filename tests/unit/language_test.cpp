@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "TestGame.h"
+#include "common/GameInfo.h"
 #include "game/Game.h"
 #include "game/Pause.h"
 #include "game/Startup.h"
@@ -202,16 +203,16 @@ TEST(Language, TheSettingIsAutoEnOrRuAndAnythingElseIsNamed) {
         SCOPED_TRACE(text);
         dir.Write("settings.toml", text);
         std::ostringstream warnings;
-        const tk::Settings s = tk::LoadSettings(path, warnings);
+        const tk::Settings s = tk::LoadSettings(path, GameInfo(), warnings);
         EXPECT_EQ(s.language, want);
         EXPECT_EQ(warnings.str().find("'language'") != std::string::npos, warns) << warnings.str();
     }
-    tk::Settings s = tk::DefaultSettings();
+    tk::Settings s = tk::DefaultSettings(GameInfo());
     EXPECT_EQ(s.language, "auto");
     s.language = "en";
-    tk::SaveSettings(s, path);
+    tk::SaveSettings(s, path, GameInfo());
     std::ostringstream warnings;
-    EXPECT_EQ(tk::LoadSettings(path, warnings), s);
+    EXPECT_EQ(tk::LoadSettings(path, GameInfo(), warnings), s);
     EXPECT_EQ(warnings.str(), "");
 }
 

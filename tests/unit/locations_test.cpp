@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TestGame.h"
+#include "common/GameInfo.h"
 #include "game/Frame.h"
 #include "toolkit/Error.h"
 
@@ -157,7 +158,7 @@ TEST_F(Locations, ARoundAtLocation2KeepsItsSceneryAndEndsWithTheLeftArrow) {
     s.round.secondsLeft = 1;
     s.round.score = 0;
     s.clocks.roundClock.SetEnabled(true);
-    t.KeyDown(t.NowMs(), tk::Key::Return);  // closes the round-end box
+    t.KeyDown(t.NowMs(), Action::Confirm);  // closes the round-end box
     OnRoundClock(*t.game);
     EXPECT_EQ(s.round.phase, Phase::Menu);
     EXPECT_TRUE(f.arrowToMeadow->Visible());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TestGame.h"
+#include "common/GameInfo.h"
 #include "game/Game.h"
 #include "game/Pause.h"
 #include "game/Screens.h"
@@ -252,7 +253,7 @@ TEST(Options, ANewKeyBindsAtOnceAndIsTakenFromTheActionThatHadIt) {
             TempGameFolder d;
             d.Write("s.toml", p.settings);
             std::ostringstream warn;
-            return tk::LoadSettings(d.File("s.toml"), warn);
+            return tk::LoadSettings(d.File("s.toml"), GameInfo(), warn);
         }();
         EXPECT_EQ(s.keys.at("jump"), c.jump);
         EXPECT_EQ(s.keys.at("walk_left"), c.walkLeft);
@@ -386,7 +387,7 @@ tk::Settings SettingsOf(const Play& p) {
     TempGameFolder d;
     d.Write("s.toml", p.settings);
     std::ostringstream warn;
-    return tk::LoadSettings(d.File("s.toml"), warn);
+    return tk::LoadSettings(d.File("s.toml"), GameInfo(), warn);
 }
 
 // The board a name is picked on, from the menu with a pad alone: Down four times and South open

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestGame.h"
+#include "common/GameInfo.h"
 #include "game/Frame.h"
 
 namespace {
@@ -79,8 +80,8 @@ TEST(Menu, AMissingHoverPictureIsReportedAndTheOldPictureStays) {
             shown = t.app->OpenMessage() ? t.app->OpenMessage()->text : "";
             keptWhileOpen = button->FillPicture() == before;
         });
-        t.KeyDown(30, tk::Key::Return);
-        t.KeyUp(31, tk::Key::Return);
+        t.KeyDown(30, Action::Confirm);
+        t.KeyUp(31, Action::Confirm);
         t.RunUntil(40);
         EXPECT_NE(shown.find(dir.File(b.hover)), std::string::npos) << shown;
         EXPECT_TRUE(keptWhileOpen);

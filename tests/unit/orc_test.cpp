@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "TestGame.h"
+#include "common/GameInfo.h"
 #include "game/Frame.h"
 
 namespace {
-
-using tk::Key;
 
 // A started game in a round (Pause = 0), its ticks called by hand.
 class OrcTest : public ::testing::Test {
@@ -27,8 +26,8 @@ class OrcTest : public ::testing::Test {
     void Tick(int n = 1) {
         for (int i = 0; i < n; ++i) OnMovementTick(g());
     }
-    void Press(Key k) { t.app->Keys().Press(k); }
-    void Release(Key k) { t.app->Keys().Release(k); }
+    void Press(tk::ActionId k) { t.app->Keys().Press(k); }
+    void Release(tk::ActionId k) { t.app->Keys().Release(k); }
     void Anchor(float x, float y) { f().orc.feet->SetPosition(x, y); }
     float X() { return f().orc.feet->X(); }
     float Y() { return f().orc.feet->Y(); }
@@ -53,22 +52,22 @@ class OrcTest : public ::testing::Test {
 
 struct BoundCase {
     float from;
-    Key key;
+    tk::ActionId key;
     double buff4;  // -1: no speed buff
     float to;
 };
 
 TEST_F(OrcTest, StepsStayStrictlyInsideMinus50To660) {
     const BoundCase cases[] = {
-        {655, Key::D, -1, 655},   // 660 is excluded
-        {654, Key::D, -1, 659},   //
-        {655, Key::A, -1, 650},   // the other way still works
-        {-45, Key::A, -1, -45},   // -50 is excluded
-        {-44, Key::A, -1, -49},   //
-        {-45, Key::D, -1, -40},   //
-        {645, Key::D, 0.0, 655},  // speed buff: two steps
-        {650, Key::D, 3.0, 655},  // second step of a double step refused at the edge
-        {-40, Key::A, 3.0, -45},  //
+        {655, Action::WalkRight, -1, 655},   // 660 is excluded
+        {654, Action::WalkRight, -1, 659},   //
+        {655, Action::WalkLeft, -1, 650},    // the other way still works
+        {-45, Action::WalkLeft, -1, -45},    // -50 is excluded
+        {-44, Action::WalkLeft, -1, -49},    //
+        {-45, Action::WalkRight, -1, -40},   //
+        {645, Action::WalkRight, 0.0, 655},  // speed buff: two steps
+        {650, Action::WalkRight, 3.0, 655},  // second step of a double step refused at the edge
+        {-40, Action::WalkLeft, 3.0, -45},   //
     };
     for (const BoundCase& c : cases) {
         Anchor(c.from, 414);
@@ -76,7 +75,7 @@ TEST_F(OrcTest, StepsStayStrictlyInsideMinus50To660) {
         Press(c.key);
         Tick();
         Release(c.key);
-        EXPECT_EQ(X(), c.to) << "from " << c.from << " key " << tk::KeyName(c.key) << " buff "
+        EXPECT_EQ(X(), c.to) << "from " << c.from << " key " << ActionName(c.key) << " buff "
                              << c.buff4;
     }
 }
@@ -84,7 +83,7 @@ TEST_F(OrcTest, StepsStayStrictlyInsideMinus50To660) {
 TEST_F(OrcTest, AtTheEdgeTheFacingStillTurns) {
     Anchor(655, 414);
     FaceWalking(g().orc, f().orc, Facing::Left);
-    Press(Key::D);
+    Press(Action::WalkRight);
     Tick();
     EXPECT_EQ(X(), 655.0f);
     EXPECT_EQ(s().orc.facing, Facing::Right);
@@ -96,9 +95,9 @@ TEST_F(OrcTest, PressingATurnsAndStepsInTheSameTick) {
         Anchor(300, 414);
         FaceWalking(g().orc, f().orc, Facing::Right);
         s().buffs.doubleSpeed.level = buff4;
-        Press(Key::A);
+        Press(Action::WalkLeft);
         Tick();
-        Release(Key::A);
+        Release(Action::WalkLeft);
         EXPECT_EQ(X(), buff4 >= 0 ? 290.0f : 295.0f);
         EXPECT_EQ(s().orc.facing, Facing::Left);
         EXPECT_EQ(RigOrder().back(), "leftHand");
@@ -108,18 +107,18 @@ TEST_F(OrcTest, PressingATurnsAndStepsInTheSameTick) {
 
 TEST_F(OrcTest, NeitherOrBothKeysStandStillKeepingFacingAndMouth) {
     Anchor(300, 414);
-    Press(Key::A);
+    Press(Action::WalkLeft);
     Tick(2);
     const ScreenRect mouth = s().orc.mouth;
     EXPECT_EQ(s().orc.walk, Walk::Left);
-    Press(Key::D);  // both held
+    Press(Action::WalkRight);  // both held
     Tick();
     EXPECT_EQ(X(), 290.0f);
     EXPECT_EQ(s().orc.walk, Walk::Standing);
     EXPECT_EQ(s().orc.facing, Facing::Left);
     EXPECT_EQ(s().orc.mouth, mouth);
-    Release(Key::A);
-    Release(Key::D);  // neither
+    Release(Action::WalkLeft);
+    Release(Action::WalkRight);  // neither
     Tick(3);
     EXPECT_EQ(X(), 290.0f);
     EXPECT_EQ(s().orc.walk, Walk::Standing);
@@ -130,7 +129,7 @@ TEST_F(OrcTest, NeitherOrBothKeysStandStillKeepingFacingAndMouth) {
 TEST_F(OrcTest, KeysDoNothingInTheMenu) {
     s().round.phase = Phase::Menu;
     Anchor(300, 414);
-    for (Key k : {Key::A, Key::D, Key::Space}) {
+    for (tk::ActionId k : {Action::WalkLeft, Action::WalkRight, Action::Jump}) {
         Press(k);
         Tick(3);
         Release(k);
@@ -148,14 +147,14 @@ TEST_F(OrcTest, KeysDoNothingInTheMenu) {
 TEST_F(OrcTest, MouthComesFromTheHeadOfThePreviousTickRoundedHalfToEven) {
     struct Case {
         float hx, hy;
-        Key key;
+        tk::ActionId key;
         ScreenRect mouth;
     };
     const Case cases[] = {
-        {100.5f, 52.5f, Key::D, {202, 110, 247, 149}},  // halves go down to even
-        {101.5f, 53.5f, Key::D, {204, 112, 249, 151}},  // and up to even
-        {100.5f, 52.5f, Key::A, {145, 110, 200, 149}},  // facing left: 55 wide, not 45
-        {-0.5f, 1.4f, Key::A, {45, 59, 100, 98}},
+        {100.5f, 52.5f, Action::WalkRight, {202, 110, 247, 149}},  // halves go down to even
+        {101.5f, 53.5f, Action::WalkRight, {204, 112, 249, 151}},  // and up to even
+        {100.5f, 52.5f, Action::WalkLeft, {145, 110, 200, 149}},   // facing left: 55 wide, not 45
+        {-0.5f, 1.4f, Action::WalkLeft, {45, 59, 100, 98}},
     };
     for (const Case& c : cases) {
         Anchor(300, 414);
@@ -171,7 +170,7 @@ TEST_F(OrcTest, MouthLagsTheAnchorByOneTickAndFollowsTheBob) {
     Anchor(300, 414);
     s().orc.walkFrame = 3;
     Tick();  // stands: the head goes to (300, 414 - 177 - 6)
-    Press(Key::D);
+    Press(Action::WalkRight);
     Tick();
     EXPECT_EQ(X(), 305.0f);
     EXPECT_EQ(s().orc.mouth, (ScreenRect{402, 289, 447, 328}));  // from the head at 300
@@ -206,8 +205,8 @@ TEST_F(OrcTest, PresetsSetHandsAndDrawingOrder) {
 
 TEST_F(OrcTest, OneTickTapTakesOffAt3Point7) {
     Anchor(300, 414);
-    Press(Key::Space);
-    Release(Key::Space);  // pressed and released between two polls: seen once
+    Press(Action::Jump);
+    Release(Action::Jump);  // pressed and released between two polls: seen once
     Tick();
     EXPECT_EQ(s().orc.jump, JumpPhase::Airborne);
     // Take-off tick: up by 3.7 twice, then gravity.
@@ -231,12 +230,12 @@ TEST_F(OrcTest, ChargeCapsAtGirthAndSetsHeightAndFlightTime) {
     for (const ChargeCase& c : cases) {
         Anchor(300, 414);
         s().orc.girth = c.fatty;
-        Press(Key::Space);
+        Press(Action::Jump);
         Tick(c.holdTicks);
         EXPECT_EQ(s().orc.jump, JumpPhase::Charging);
         EXPECT_NEAR(s().orc.riseSpeed, c.takeOff, 1e-9)
             << "girth " << c.fatty << " ticks " << c.holdTicks;
-        Release(Key::Space);
+        Release(Action::Jump);
         float top = 414;
         int ticks = 0;
         while (s().orc.jump != JumpPhase::OnGround && ticks < 1000) {
@@ -253,12 +252,12 @@ TEST_F(OrcTest, ChargeCapsAtGirthAndSetsHeightAndFlightTime) {
 
 TEST_F(OrcTest, ChargingOrcWalksAndTakesTwoStepsOnTakeOff) {
     Anchor(300, 414);
-    Press(Key::D);
-    Press(Key::Space);
+    Press(Action::WalkRight);
+    Press(Action::Jump);
     Tick(3);
     EXPECT_EQ(X(), 315.0f);
     EXPECT_EQ(s().orc.jump, JumpPhase::Charging);
-    Release(Key::Space);
+    Release(Action::Jump);
     Tick();  // walk step, then the flight's step
     EXPECT_EQ(X(), 325.0f);
     EXPECT_EQ(s().orc.jump, JumpPhase::Airborne);
@@ -266,32 +265,32 @@ TEST_F(OrcTest, ChargingOrcWalksAndTakesTwoStepsOnTakeOff) {
 
 TEST_F(OrcTest, KeysAreIgnoredInTheAir) {
     struct Case {
-        Key atTakeOff;  // Key::Count: standing
-        Key inAir;
+        tk::ActionId atTakeOff;  // tk::kNoAction: standing
+        tk::ActionId inAir;
         float dxPerTick;
         int facing;
     };
     const Case cases[] = {
-        {Key::D, Key::A, 5, 1},
-        {Key::A, Key::D, -5, 2},
-        {Key::Count, Key::D, 0, 1},
-        {Key::Count, Key::A, 0, 1},
+        {Action::WalkRight, Action::WalkLeft, 5, 1},
+        {Action::WalkLeft, Action::WalkRight, -5, 2},
+        {tk::kNoAction, Action::WalkRight, 0, 1},
+        {tk::kNoAction, Action::WalkLeft, 0, 1},
     };
     for (const Case& c : cases) {
         Anchor(300, 414);
         FaceWalking(g().orc, f().orc, Facing::Right);
         s().orc.walk = Walk::Standing;
-        if (c.atTakeOff != Key::Count) Press(c.atTakeOff);
-        Press(Key::Space);
+        if (c.atTakeOff != tk::kNoAction) Press(c.atTakeOff);
+        Press(Action::Jump);
         Tick(5);
-        Release(Key::Space);
+        Release(Action::Jump);
         Tick();  // take-off
-        if (c.atTakeOff != Key::Count) Release(c.atTakeOff);
+        if (c.atTakeOff != tk::kNoAction) Release(c.atTakeOff);
         Press(c.inAir);
         const float x0 = X();
         Tick(10);
         EXPECT_EQ(s().orc.jump, JumpPhase::Airborne);
-        EXPECT_EQ(X(), x0 + 10 * c.dxPerTick) << tk::KeyName(c.inAir);
+        EXPECT_EQ(X(), x0 + 10 * c.dxPerTick) << ActionName(c.inAir);
         EXPECT_EQ(Num(s().orc.facing), c.facing);
         Release(c.inAir);
         while (s().orc.jump != JumpPhase::OnGround) Tick();
@@ -310,10 +309,10 @@ TEST_F(OrcTest, FlightGoesOnInTheMenuAndAKeptChargeTakesOffInTheNextRound) {
     EXPECT_EQ(Y(), 414.0f);
     // A charge held into the menu stays a charge; released, it waits for the round.
     s().round.phase = Phase::Round;
-    Press(Key::Space);
+    Press(Action::Jump);
     Tick(4);
     s().round.phase = Phase::Menu;
-    Release(Key::Space);
+    Release(Action::Jump);
     Tick(5);
     EXPECT_EQ(s().orc.jump, JumpPhase::Charging);
     EXPECT_EQ(Y(), 414.0f);
@@ -369,9 +368,9 @@ TEST_F(InertiaTest, DrivesTopOutNear8Point1AndRestNearMinus0Point1) {
 
 TEST_F(InertiaTest, ReleasingDAtFullDriveSlidesAbout80RoundTicks) {
     FullDriveRight();
-    Press(Key::D);
+    Press(Action::WalkRight);
     Tick();  // a walking step sets the mouth
-    Release(Key::D);
+    Release(Action::WalkRight);
     Tick();  // stands: RightLeftMove 0
     const ScreenRect mouth = s().orc.mouth;
     const float x0 = X();
@@ -393,7 +392,7 @@ TEST_F(InertiaTest, ReleasingDAtFullDriveSlidesAbout80RoundTicks) {
 TEST_F(InertiaTest, ReversingSkidsWhileAlreadyFacingTheNewWay) {
     FullDriveRight();
     Anchor(200, 414);
-    Press(Key::A);
+    Press(Action::WalkLeft);
     std::vector<float> xs;
     for (int i = 0; i < 100; ++i) {
         RoundTick();
@@ -560,8 +559,8 @@ TEST(OrcClock, WalksOneStepPerMovementTickAndCyclesItsFeet) {
     TestGame t(dir.Path());
     t.Start();
     t.g().round.phase = Phase::Round;
-    t.KeyDown(10, Key::D);
-    t.KeyUp(1010, Key::D);
+    t.KeyDown(10, Action::WalkRight);
+    t.KeyUp(1010, Action::WalkRight);
     std::vector<int> feet;
     // Sampled half-way between walk-cycle ticks, after a movement tick has shown the frame.
     for (int ms = 150; ms <= 950; ms += 100) {
@@ -581,8 +580,8 @@ TEST(OrcClock, ATapBetweenTwoPollsJumps) {
     TestGame t(dir.Path());
     t.Start();
     t.g().round.phase = Phase::Round;
-    t.KeyDown(20, Key::Space);  // polls at 15.625 and 31.25 ms
-    t.KeyUp(22, Key::Space);
+    t.KeyDown(20, Action::Jump);  // polls at 15.625 and 31.25 ms
+    t.KeyUp(22, Action::Jump);
     t.RunUntil(32);
     EXPECT_EQ(t.g().orc.jump, JumpPhase::Airborne);
     EXPECT_FLOAT_EQ(t.window().orc.feet->Y(), 414.0f - 7.4f);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TestGame.h"
+#include "common/GameInfo.h"
 #include "common/Kinds.h"
 #include "game/PadMenu.h"
 
@@ -165,7 +166,7 @@ TEST_F(PadMenuTest, SouthPressesWhatIsHighlighted) {
     EXPECT_TRUE(t.g().round.Running());
     EXPECT_EQ(t.g().padMenu.highlighted, nullptr);
     EXPECT_EQ(FirstPixel(w.newGameButton), kNormal);
-    EXPECT_FALSE(t.app->Keys().Down(tk::Key::Space));
+    EXPECT_FALSE(t.app->Keys().Down(Action::Jump));
     // In a round Up and Down highlight nothing, and South holds the jump.
     Pad(PadButton::Down);
     EXPECT_EQ(t.g().padMenu.highlighted, nullptr);
@@ -174,7 +175,7 @@ TEST_F(PadMenuTest, SouthPressesWhatIsHighlighted) {
     e.button = PadButton::South;
     t.platform.Post(Us(now += 10), e);
     t.RunUntil(now += 1);
-    EXPECT_TRUE(t.app->Keys().Down(tk::Key::Space));
+    EXPECT_TRUE(t.app->Keys().Down(Action::Jump));
 }
 
 TEST_F(PadMenuTest, SouthOnExitEndsTheGame) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "TestGame.h"
+#include "common/GameInfo.h"
 #include "common/Texts.h"
 #include "game/Frame.h"
 #include "toolkit/VirtualPlatform.h"
@@ -26,7 +27,7 @@ namespace {
 
 struct PausedLoop : ::testing::Test {
     tk::VirtualPlatform vp;
-    tk::Application app{vp};
+    tk::Application app{vp, GameInfo().controls};
     tk::Form form{800, 600};
     void SetUp() override { app.SetForm(&form); }
     void At(std::int64_t us, std::function<void()> f) {
@@ -35,7 +36,7 @@ struct PausedLoop : ::testing::Test {
         e.call = std::move(f);
         vp.Post(us, e);
     }
-    void Post(std::int64_t us, tk::Event::Type type, tk::Key key = tk::Key::Count) {
+    void Post(std::int64_t us, tk::Event::Type type, tk::ActionId key = tk::kNoAction) {
         tk::Event e;
         e.type = type;
         e.key = key;
@@ -58,7 +59,7 @@ struct PausedLoop : ::testing::Test {
 std::map<std::string, std::vector<std::int64_t>> FireTimes(std::int64_t pauseUs,
                                                            std::int64_t lengthUs) {
     tk::VirtualPlatform vp;
-    tk::Application app{vp};
+    tk::Application app{vp, GameInfo().controls};
     struct Made {
         const char* name;
         int ms;
@@ -150,17 +151,17 @@ TEST_F(PausedLoop, HeldKeysAreForgottenAndTheSceneTakesNoInputButTheGameSeesAll)
         seen.push_back(ev.type);
         return false;
     };
-    Post(10, tk::Event::KeyDown, tk::Key::D);
-    Post(20, tk::Event::KeyDown, tk::Key::A);
-    Post(20, tk::Event::KeyUp, tk::Key::A);  // a tap still waiting for its poll
+    Post(10, tk::Event::KeyDown, Action::WalkRight);
+    Post(20, tk::Event::KeyDown, Action::WalkLeft);
+    Post(20, tk::Event::KeyUp, Action::WalkLeft);  // a tap still waiting for its poll
     At(30, [&] { app.Pause(); });
-    Post(40, tk::Event::KeyDown, tk::Key::Space);
+    Post(40, tk::Event::KeyDown, Action::Jump);
     Post(50, tk::Event::PointerDown);
     Post(60, tk::Event::PointerUp);
     RunTo(100);
-    EXPECT_FALSE(app.Keys().Held(tk::Key::D));
-    EXPECT_FALSE(app.Keys().Held(tk::Key::A));
-    EXPECT_FALSE(app.Keys().Held(tk::Key::Space));
+    EXPECT_FALSE(app.Keys().Held(Action::WalkRight));
+    EXPECT_FALSE(app.Keys().Held(Action::WalkLeft));
+    EXPECT_FALSE(app.Keys().Held(Action::Jump));
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(seen, (std::vector<tk::Event::Type>{tk::Event::KeyDown, tk::Event::KeyDown,
                                                   tk::Event::KeyUp, tk::Event::KeyDown,
@@ -189,7 +190,7 @@ struct PauseGame : ::testing::Test {
         t.RunUntil(100);
     }
     void NewGame(double ms) { t.Click(ms, 660, 58); }
-    void Post(double ms, tk::Event::Type type, tk::Key key = tk::Key::Count) {
+    void Post(double ms, tk::Event::Type type, tk::ActionId key = tk::kNoAction) {
         tk::Event e;
         e.type = type;
         e.key = key;
@@ -197,7 +198,7 @@ struct PauseGame : ::testing::Test {
         e.y = 300;
         t.platform.Post(static_cast<std::int64_t>(ms * 1000), e);
     }
-    void Press(double ms, tk::Key key) {
+    void Press(double ms, tk::ActionId key) {
         t.KeyDown(ms, key);
         t.KeyUp(ms + 30, key);
     }
@@ -231,10 +232,10 @@ TEST_F(PauseGame, ARoundPausesOnFocusLossOrItsKeysAndGoesOnOnlyWhenTold) {
                 Post(ms, tk::Event::FocusLost);
                 break;
             case How::PauseKey:
-                Press(ms, tk::Key::Pause);
+                Press(ms, Action::Pause);
                 break;
             case How::Escape:
-                Press(ms, tk::Key::Escape);
+                Press(ms, Action::Cancel);
                 break;
             case How::Click:
                 t.Click(ms, 300, 300);
@@ -276,15 +277,15 @@ TEST_F(PauseGame, ARoundPausesOnFocusLossOrItsKeysAndGoesOnOnlyWhenTold) {
 TEST_F(PauseGame, TheMenuATransitionAndAMessageBoxNeverPause) {
     // The menu.
     Post(200, tk::Event::FocusLost);
-    Press(300, tk::Key::Pause);
-    Press(400, tk::Key::Escape);
+    Press(300, Action::Pause);
+    Press(400, Action::Cancel);
     t.RunUntil(500);
     EXPECT_FALSE(RoundPaused(g()));
     EXPECT_FALSE(OverlayShown());
     // A location transition goes on through focus loss and the pause keys.
     t.Click(600, 700, 575);
     Post(700, tk::Event::FocusLost);
-    Press(800, tk::Key::Pause);
+    Press(800, Action::Pause);
     t.RunUntil(900);
     EXPECT_TRUE(g().clocks.locationTransition.Enabled());
     EXPECT_FALSE(RoundPaused(g()));
@@ -299,9 +300,9 @@ TEST_F(PauseGame, TheMenuATransitionAndAMessageBoxNeverPause) {
         boxWasOpen = true;
     });
     Post(4300, tk::Event::FocusLost);
-    Press(4400, tk::Key::Pause);
+    Press(4400, Action::Pause);
     t.At(4450, [&] { EXPECT_NE(g().app.OpenMessage(), nullptr); });
-    Press(4500, tk::Key::Escape);
+    Press(4500, Action::Cancel);
     t.RunUntil(4600);
     EXPECT_TRUE(boxWasOpen);
     EXPECT_EQ(g().app.OpenMessage(), nullptr);
@@ -314,19 +315,19 @@ TEST_F(PauseGame, TheSettingsDecideOnFocusLossAndOnEscape) {
     g().settings.keys["pause"] = {"P"};  // Escape no longer pauses
     NewGame(200);
     Post(1000, tk::Event::FocusLost);
-    Press(1100, tk::Key::Escape);
+    Press(1100, Action::Cancel);
     t.RunUntil(1200);
     EXPECT_FALSE(RoundPaused(g()));
-    Press(1300, tk::Key::Pause);
+    Press(1300, Action::Pause);
     t.RunUntil(1400);
     EXPECT_TRUE(RoundPaused(g()));
 }
 
 TEST_F(PauseGame, AKeyHeldIntoThePauseIsLetGoAndTheOrcStands) {
     NewGame(200);
-    t.KeyDown(1000, tk::Key::D);
+    t.KeyDown(1000, Action::WalkRight);
     Post(1500, tk::Event::FocusLost);
-    Press(3000, tk::Key::Pause);
+    Press(3000, Action::Pause);
     t.RunUntil(3100);
     const float x = w().orc.feet->X();
     t.RunUntil(3500);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TestGame.h"
+#include "common/GameInfo.h"
 #include "toolkit/Scene.h"
 #include "toolkit/Text.h"
 #include "toolkit/VirtualPlatform.h"
@@ -419,7 +420,7 @@ TEST(RenderPictures, TurnedPixelArtKeepsAClosedOutline) {
 TEST(RenderText, TintedAndOutlinedLabelsMatchTheShapedCoverage) {
     constexpr int kW = 120, kH = 40;
     TempGameFolder dir;
-    tk::FontLibrary fonts(dir.Path());
+    tk::FontLibrary fonts(dir.Path(), GameFaces());
     const tk::Bitmap backdrop = LoadPixels(dir, "backdrop.png", kW, kH, Backdrop(kW, kH));
     struct TextCase {
         const char* name;
@@ -509,7 +510,7 @@ TEST(RenderText, AListClipsItsLinesAndShortensThemBeforeTheEndTheyKeep) {
     const std::string endless = "3) " + std::string(60, 'M');  // its kept end alone is too wide
     const std::string padded = "4) eve" + std::string(40, ' ') + "777";  // too wide by its padding
     TempGameFolder dir;
-    tk::FontLibrary fonts(dir.Path());
+    tk::FontLibrary fonts(dir.Path(), GameFaces());
     const tk::Bitmap backdrop = LoadPixels(dir, "backdrop.png", kW, kH, Backdrop(kW, kH));
     tk::FontSpec font;
     font.size = 20;
@@ -585,7 +586,7 @@ TEST(RenderText, AListClipsItsLinesAndShortensThemBeforeTheEndTheyKeep) {
 // middle, and the words of a short message stay on one line.
 TEST(MessageBox, ALongPathWrapsAtItsSlashesAndTheBoxFitsTheWindow) {
     TempGameFolder dir;
-    tk::FontLibrary fonts(dir.Path());
+    tk::FontLibrary fonts(dir.Path(), GameFaces());
     tk::FontSpec bold;
     bold.size = tk::kMessageFontSize;
     bold.bold = true;
@@ -644,7 +645,7 @@ TEST(MessageBox, ALongPathWrapsAtItsSlashesAndTheBoxFitsTheWindow) {
 TEST(RenderText, APlateSitsUnderTheLabelWithItsPadding) {
     constexpr int kW = 120, kH = 50;
     TempGameFolder dir;
-    tk::FontLibrary fonts(dir.Path());
+    tk::FontLibrary fonts(dir.Path(), GameFaces());
     tk::Form form(kW, kH);
     form.fonts = &fonts;
     auto* back = new tk::Image(&form);
@@ -683,7 +684,7 @@ TEST(RenderText, APlateSitsUnderTheLabelWithItsPadding) {
 // A picture and a label on a plain canvas, with a second picture to swap in.
 struct CacheScene {
     TempGameFolder dir;
-    tk::FontLibrary fonts{dir.Path()};
+    tk::FontLibrary fonts{dir.Path(), GameFaces()};
     tk::Form form{64, 48};
     tk::Bitmap picture = LoadPixels(dir, "a.png", 6, 5, TestPicture(6, 5));
     tk::Bitmap other = LoadPixels(dir, "b.png", 6, 5, Backdrop(6, 5));

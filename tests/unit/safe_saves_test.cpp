@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "TestGame.h"
+#include "common/GameInfo.h"
 #include "game/Frame.h"
 #include "records/HighScores.h"
 #include "records_bytes.h"
@@ -181,7 +182,7 @@ TEST(SafeSaves, ASettingsFileThatIsNoneOfOursIsNeverWrittenOver) {
     const std::string folder = RootOf(dir) + "config/";
     fs::create_directories(folder);
     const std::string path = folder + "settings.toml";
-    tk::Settings s = tk::DefaultSettings();
+    tk::Settings s = tk::DefaultSettings(GameInfo());
     s.volume = 50;
     const std::string notes = "my notes: call Anna\n";
     const std::string broken = "volume = 30\n[keys]\njump = [\"Space\", \"W\"\nmute = [\"N\"]\n";
@@ -189,7 +190,7 @@ TEST(SafeSaves, ASettingsFileThatIsNoneOfOursIsNeverWrittenOver) {
     // A link to the player's notes: refused, the notes untouched.
     std::ofstream(folder + "notes.txt") << notes;
     fs::create_symlink("notes.txt", path);
-    EXPECT_THROW(tk::SaveSettings(s, path), tk::SaveRefused);
+    EXPECT_THROW(tk::SaveSettings(s, path, GameInfo()), tk::SaveRefused);
     EXPECT_EQ(ReadFile(folder + "notes.txt"), notes);
     EXPECT_TRUE(fs::is_symlink(path));
 
@@ -197,28 +198,28 @@ TEST(SafeSaves, ASettingsFileThatIsNoneOfOursIsNeverWrittenOver) {
     fs::remove(path);
     std::ofstream(folder + "shared.toml") << "volume = 70\n";
     fs::create_symlink("shared.toml", path);
-    EXPECT_EQ(tk::SaveSettings(s, path), "");
+    EXPECT_EQ(tk::SaveSettings(s, path, GameInfo()), "");
     EXPECT_TRUE(fs::is_symlink(path));
     std::ostringstream quiet;
-    EXPECT_EQ(tk::LoadSettings(folder + "shared.toml", quiet).volume, 50);
+    EXPECT_EQ(tk::LoadSettings(folder + "shared.toml", GameInfo(), quiet).volume, 50);
 
     // A file that does not parse: the player's bindings are kept aside, not lost.
     fs::remove(path);
     std::ofstream(path) << broken;
     std::ostringstream warnings;
-    EXPECT_EQ(tk::LoadSettings(path, warnings), tk::DefaultSettings());
+    EXPECT_EQ(tk::LoadSettings(path, GameInfo(), warnings), tk::DefaultSettings(GameInfo()));
     EXPECT_NE(warnings.str().find(path + ".bad"), std::string::npos) << warnings.str();
-    const std::string note = tk::SaveSettings(s, path);
+    const std::string note = tk::SaveSettings(s, path, GameInfo());
     EXPECT_NE(note.find(path + ".bad"), std::string::npos) << note;
     EXPECT_EQ(ReadFile(path + ".bad"), broken);
-    EXPECT_EQ(tk::LoadSettings(path, quiet).volume, 50);
+    EXPECT_EQ(tk::LoadSettings(path, GameInfo(), quiet).volume, 50);
     // The next one is a settings file already: nothing more kept aside, nothing overwritten.
     std::ofstream(path, std::ios::app) << "";
     std::ofstream(path) << broken;
-    EXPECT_NE(tk::SaveSettings(s, path).find(path + ".bad-2"), std::string::npos);
+    EXPECT_NE(tk::SaveSettings(s, path, GameInfo()).find(path + ".bad-2"), std::string::npos);
     EXPECT_EQ(ReadFile(path + ".bad"), broken);
     EXPECT_EQ(ReadFile(path + ".bad-2"), broken);
-    EXPECT_EQ(tk::SaveSettings(s, path), "");
+    EXPECT_EQ(tk::SaveSettings(s, path, GameInfo()), "");
 }
 
 // A Records.dat that is no table is kept aside, under its name, the date and the time, before
@@ -320,7 +321,7 @@ TEST(SafeSaves, TheResultIsSavedBeforeTheBoxIsShown) {
         looked = true;
         EXPECT_EQ(ScoreAt(ReadFile(dir.File("Records.dat")), 1), 150);
     });
-    t.KeyDown(1100, tk::Key::Return);
+    t.KeyDown(1100, Action::Confirm);
     t.RunUntil(1200);
     EXPECT_TRUE(looked);
     EXPECT_FALSE(t.app->OpenMessage());

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "TestGame.h"
-#include "toolkit/Storage.h"
+#include "common/GameInfo.h"
+#include "records/HighScores.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ TEST(Settings, AMissingFileGivesTheDefaultsAndASavedOneReadsBackAsItWas) {
     TempGameFolder dir;
     std::ostringstream warn;
     const std::string path = dir.File("config/deep/munchfall/settings.toml");
-    EXPECT_EQ(tk::LoadSettings(path, warn), tk::DefaultSettings());
+    EXPECT_EQ(tk::LoadSettings(path, GameInfo(), warn), tk::DefaultSettings(GameInfo()));
     EXPECT_EQ(warn.str(), "");
 
-    tk::Settings s = tk::DefaultSettings();
+    tk::Settings s = tk::DefaultSettings(GameInfo());
     s.windowScale = 3;
     s.fullscreen = true;
     s.scaling = tk::Scaling::Whole;
@@ -38,9 +39,9 @@ TEST(Settings, AMissingFileGivesTheDefaultsAndASavedOneReadsBackAsItWas) {
     s.mute = true;
     s.padDeadZone = 0.4;
     s.keys["jump"] = {"W", "Keypad 8"};
-    s.playerName = "Орк \"Grum\" \\ 2";  // quotes and a backslash survive the round trip
-    tk::SaveSettings(s, path);           // makes its folders
-    EXPECT_EQ(tk::LoadSettings(path, warn), s);
+    s.playerName = "Орк \"Grum\" \\ 2";     // quotes and a backslash survive the round trip
+    tk::SaveSettings(s, path, GameInfo());  // makes its folders
+    EXPECT_EQ(tk::LoadSettings(path, GameInfo(), warn), s);
     EXPECT_EQ(warn.str(), "");
     for (const auto& e : fs::directory_iterator(fs::path(path).parent_path()))
         EXPECT_EQ(e.path().filename(), "settings.toml");  // no temporary file left
@@ -76,14 +77,14 @@ TEST(Settings, EachBadItemIsIgnoredWithOneLineAndTheRestIsKept) {
         TempGameFolder dir;
         dir.Write("settings.toml", c.text);
         std::ostringstream warn;
-        const tk::Settings s = tk::LoadSettings(dir.File("settings.toml"), warn);
+        const tk::Settings s = tk::LoadSettings(dir.File("settings.toml"), GameInfo(), warn);
         EXPECT_EQ(Lines(warn.str()), c.warnings) << warn.str();
         EXPECT_NE(warn.str().find(c.named), std::string::npos) << warn.str();
         EXPECT_NE(warn.str().find(dir.File("settings.toml")), std::string::npos) << warn.str();
         // Whatever was good is kept; what was bad is the default.
         const bool readable = std::string(c.name) != "not TOML at all";
         EXPECT_EQ(s.volume, readable && std::string(c.text).find("volume = 40") == 0 ? 40 : 100);
-        EXPECT_EQ(s.keys.at("jump"), tk::DefaultKeyBindings().at("jump"));
+        EXPECT_EQ(s.keys.at("jump"), GameInfo().controls.DefaultKeys().at("jump"));
         EXPECT_EQ(s.windowScale, 0);
         EXPECT_EQ(s.scaling, tk::Scaling::Fill);
         EXPECT_FALSE(s.mute);
@@ -95,7 +96,7 @@ TEST(Settings, AnUnknownKeyNameIsNamedAndTheActionKeepsTheKeysItKnows) {
     TempGameFolder dir;
     dir.Write("settings.toml", "[keys]\njump = [\"Foo\", \"W\"]\npause = [\"Bar\"]\n");
     std::ostringstream warn;
-    const tk::Settings s = tk::LoadSettings(dir.File("settings.toml"), warn);
+    const tk::Settings s = tk::LoadSettings(dir.File("settings.toml"), GameInfo(), warn);
     EXPECT_EQ(Lines(warn.str()), 2) << warn.str();
     EXPECT_NE(warn.str().find("unknown key name 'Foo' in 'keys.jump'"), std::string::npos)
         << warn.str();
@@ -125,7 +126,7 @@ TEST(Settings, TheFileLivesInTheConfigFolder) {
         else
             unsetenv("XDG_CONFIG_HOME");
         setenv("HOME", c.home, 1);
-        EXPECT_EQ(tk::SettingsPath(), c.want);
+        EXPECT_EQ(tk::SettingsPath(GameInfo()), c.want);
     }
     if (oldConfig)
         setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
@@ -139,24 +140,29 @@ TEST(Settings, TheFileLivesInTheConfigFolder) {
 
 }  // namespace
 
-// A browser has no login: results go under the name kept in the settings, or "Unknown" where
-// none was given or the file cannot say.
-TEST(Settings, TheBrowsersPlayerIsNamedByTheSettings) {
+// A result goes under the name the settings keep (a browser has no login, so its results
+// have no other); where none was given or the file cannot say, under the login name ("Unknown"
+// in a browser).
+TEST(Settings, AResultIsEnteredUnderTheSettingsPlayerName) {
     const struct {
         const char* name;
         const char* text;  // null: no file
-        const char* want;
+        const char* want;  // null: the login name
     } cases[] = {
-        {"no settings yet", nullptr, "Unknown"},
+        {"no settings yet", nullptr, nullptr},
         {"a name given", "volume = 40\nplayer_name = \"Гром\"\n", "Гром"},
-        {"a damaged file", "player_name = \"Гром\n[[", "Unknown"},
-        {"a name that is no text", "player_name = 3\n", "Unknown"},
+        {"a damaged file", "player_name = \"Гром\n[[", nullptr},
+        {"a name that is no text", "player_name = 3\n", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempGameFolder dir;
         const ScopedEnv config("XDG_CONFIG_HOME", dir.Path().c_str());
         if (c.text) dir.Write("munchfall/settings.toml", c.text);
-        EXPECT_EQ(tk::BrowserPlayerName(), c.want);
+        std::ostringstream quiet;
+        const tk::Settings s = tk::LoadSettings(tk::SettingsPath(GameInfo()), GameInfo(), quiet);
+        HighScores table;
+        ASSERT_EQ(EnterResult(table, 100, s.playerName), 1);
+        EXPECT_EQ(EntryName(table.places[1]), c.want ? std::string(c.want) : PlayerName());
     }
 }

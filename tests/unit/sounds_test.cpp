@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/GameInfo.h"
 #include "round_fixture.h"
 
 namespace {
@@ -90,10 +91,10 @@ TEST_F(SoundTest, ATakeOffWhooshesLouderForAFullerChargeAndALandingSoundsOnce) {
 
     // In the game: a jump charged for a few movement ticks, then let go.
     tk::Keyboard& keys = t.app->Keys();
-    keys.Press(tk::Key::Space);
+    keys.Press(Action::Jump);
     for (int k = 0; k < 6; ++k) OnMovementTick(g());
     EXPECT_EQ(Started(), Names{});  // charging is silent
-    keys.Release(tk::Key::Space);
+    keys.Release(Action::Jump);
     OnMovementTick(g());
     EXPECT_EQ(Started(), Names{"whoosh"});
     while (s().orc.jump != JumpPhase::OnGround) OnMovementTick(g());
@@ -129,8 +130,8 @@ TEST(Sounds, TheClockTicksTheLastFiveSecondsAndTheRoundEndsOnItsResult) {
     t.window().effects->TakeStarted();
     Names atEnd;
     t.At(121500, [&] { atEnd = t.window().effects->TakeStarted(); });
-    t.KeyDown(122000, tk::Key::Return);
-    t.KeyUp(122100, tk::Key::Return);
+    t.KeyDown(122000, Action::Confirm);
+    t.KeyUp(122100, Action::Confirm);
     t.RunUntil(123000);
     EXPECT_EQ(atEnd, (Names{"tick", "tick", "tick", "tick", "tick", "cadence"}));
     EXPECT_EQ(t.g().round.phase, Phase::Menu);
@@ -148,7 +149,7 @@ TEST(Sounds, TheRoundEndStopsTheRoundsSoundsBeforeTheResult) {
     const std::size_t playsBefore = audio.plays.size();
     // The clock's next second (at 1000 ms) ends the round; then its box is open.
     t.At(1500, [&] { stopsBeforeResult = audio.stops; });
-    t.KeyDown(1600, tk::Key::Return);
+    t.KeyDown(1600, Action::Confirm);
     t.RunUntil(2000);
     EXPECT_EQ(stopsBeforeResult, 1);
     ASSERT_EQ(audio.plays.size(), playsBefore + 1);  // the result, after the stop

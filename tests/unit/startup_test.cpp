@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TestGame.h"
+#include "common/GameInfo.h"
 #include "toolkit/Error.h"
 
 namespace {
@@ -118,7 +119,7 @@ TEST(Startup, GameFolderWithANonAsciiName) {
 
 TEST(Text, EveryTextTheGameShowsHasItsGlyphs) {
     TempGameFolder dir;
-    tk::FontLibrary fonts(dir.Path());
+    tk::FontLibrary fonts(dir.Path(), GameFaces());
     const char* texts[] = {
         "Счет : 0 Очков",
         "Время : 120 сек.",

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "TestGame.h"
+#include "common/GameInfo.h"
 #include "toolkit/Error.h"
 #include "toolkit/Files.h"
 #include "toolkit/Random.h"
@@ -107,19 +108,19 @@ TEST(Timers, EqualDeadlinesFireInCreationOrder) {
 
 TEST(Keyboard, ATapBetweenTwoPollsCountsOnce) {
     tk::Keyboard k;
-    k.Press(tk::Key::A);
-    k.Release(tk::Key::A);
-    EXPECT_TRUE(k.Held(tk::Key::A));
-    EXPECT_FALSE(k.Held(tk::Key::A));
-    k.Press(tk::Key::D);
-    EXPECT_TRUE(k.Held(tk::Key::D));
-    EXPECT_TRUE(k.Held(tk::Key::D));  // still down
+    k.Press(Action::WalkLeft);
+    k.Release(Action::WalkLeft);
+    EXPECT_TRUE(k.Held(Action::WalkLeft));
+    EXPECT_FALSE(k.Held(Action::WalkLeft));
+    k.Press(Action::WalkRight);
+    EXPECT_TRUE(k.Held(Action::WalkRight));
+    EXPECT_TRUE(k.Held(Action::WalkRight));  // still down
 }
 
 // A small scene with a container at the origin and buttons in and outside it.
 struct PointerScene : ::testing::Test {
     tk::VirtualPlatform vp;
-    tk::Application app{vp};
+    tk::Application app{vp, GameInfo().controls};
     tk::Form form{800, 600};
     std::vector<std::string> log;
     tk::Rect* container = new tk::Rect(&form);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestGame.h"
+#include "common/GameInfo.h"
 #include "common/Texts.h"
 #include "game/Frame.h"
 #include "game/Pause.h"
@@ -68,7 +69,7 @@ struct VolumeGame : ::testing::Test {
         t.Start();
         t.RunUntil(100);
     }
-    void Press(double ms, tk::Key key) {
+    void Press(double ms, tk::ActionId key) {
         t.KeyDown(ms, key);
         t.KeyUp(ms + 20, key);
     }
@@ -78,22 +79,21 @@ struct VolumeGame : ::testing::Test {
 };
 
 TEST_F(VolumeGame, TheKeysStepTheVolumeByTenAndMuteAndEachChangeIsKept) {
-    using tk::Key;
     struct Step {
-        Key key;
+        tk::ActionId key;
         int percent;
         bool mute;
         std::string label;
     };
     const Step steps[] = {
-        {Key::VolumeDown, 90, false, "Громкость 90 %"},
-        {Key::VolumeDown, 80, false, "Громкость 80 %"},
-        {Key::Mute, 80, true, "Звук выключен"},
-        {Key::Mute, 80, false, "Громкость 80 %"},
-        {Key::Mute, 80, true, "Звук выключен"},
-        {Key::VolumeUp, 90, false, "Громкость 90 %"},  // a step unmutes
-        {Key::VolumeUp, 100, false, "Громкость 100 %"},
-        {Key::VolumeUp, 100, false, "Громкость 100 %"},  // no higher
+        {Action::VolumeDown, 90, false, "Громкость 90 %"},
+        {Action::VolumeDown, 80, false, "Громкость 80 %"},
+        {Action::Mute, 80, true, "Звук выключен"},
+        {Action::Mute, 80, false, "Громкость 80 %"},
+        {Action::Mute, 80, true, "Звук выключен"},
+        {Action::VolumeUp, 90, false, "Громкость 90 %"},  // a step unmutes
+        {Action::VolumeUp, 100, false, "Громкость 100 %"},
+        {Action::VolumeUp, 100, false, "Громкость 100 %"},  // no higher
     };
     double ms = 200;
     for (const Step& s : steps) {
@@ -115,7 +115,7 @@ TEST_F(VolumeGame, TheKeysStepTheVolumeByTenAndMuteAndEachChangeIsKept) {
     }
     EXPECT_EQ(saved.size(), std::size(steps));
     // Down to silence, and no lower.
-    for (int i = 0; i < 12; ++i) Press(ms + i * 50, Key::VolumeDown);
+    for (int i = 0; i < 12; ++i) Press(ms + i * 50, Action::VolumeDown);
     t.RunUntil(ms + 700);
     EXPECT_EQ(g().settings.volume, 0);
     EXPECT_EQ(std::string(Label()), "Громкость 0 %");
@@ -123,8 +123,8 @@ TEST_F(VolumeGame, TheKeysStepTheVolumeByTenAndMuteAndEachChangeIsKept) {
 }
 
 TEST_F(VolumeGame, TheLabelGoesAfterAMomentFromTheLastChangeEvenWhilePaused) {
-    Press(200, tk::Key::VolumeDown);
-    Press(1200, tk::Key::VolumeDown);  // 1.5 s from here
+    Press(200, Action::VolumeDown);
+    Press(1200, Action::VolumeDown);  // 1.5 s from here
     t.RunUntil(2650);
     EXPECT_NE(Label(), nullptr);
     t.RunUntil(2750);
@@ -134,7 +134,7 @@ TEST_F(VolumeGame, TheLabelGoesAfterAMomentFromTheLastChangeEvenWhilePaused) {
     t.RunUntil(4000);
     PauseRound(g());
     const std::uint64_t ticks = g().clocks.roundTick.FireCount();
-    Press(4100, tk::Key::Mute);
+    Press(4100, Action::Mute);
     t.RunUntil(4500);
     EXPECT_EQ(std::string(Label()), "Звук выключен");
     t.RunUntil(5700);

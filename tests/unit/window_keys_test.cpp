@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/GameInfo.h"
 #include "toolkit/SdlPlatform.h"
 
 namespace {
@@ -22,7 +23,7 @@ struct WindowKeys : ::testing::Test {
             if (const char* v = std::getenv(name)) old = v;
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        platform.emplace("window keys", 64, 48);
+        platform.emplace(GameInfo(), "window keys", 64, 48);
         platform->onDisplayChanged = [this](int scale, bool fullscreen) {
             changes.emplace_back(scale, fullscreen);
         };
@@ -110,7 +111,7 @@ TEST_F(WindowKeys, StepTheScaleAndSwitchFullscreenWithoutReachingTheGame) {
 TEST_F(WindowKeys, EnterWithoutAltIsTheGamesAndPlainMinusIsNotTheWindows) {
     const std::vector<tk::Event> enter = Press(SDL_SCANCODE_RETURN, KMOD_NONE);
     ASSERT_EQ(enter.size(), 2u);
-    EXPECT_EQ(enter[0].key, tk::Key::Return);
+    EXPECT_EQ(enter[0].key, Action::Confirm);
     Press(SDL_SCANCODE_MINUS, KMOD_NONE);
     Press(SDL_SCANCODE_EQUALS, KMOD_NONE);
     EXPECT_EQ(platform->WindowScale(), kLargest);

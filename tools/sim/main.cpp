@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "Dump.h"
+#include "common/GameInfo.h"
 #include "game/Game.h"
 #include "game/Startup.h"
 #include "toolkit/Error.h"
@@ -329,16 +330,16 @@ int main(int argc, char** argv) {
 
     try {
         // The defaults, not the player's: a run gives the same result on every machine.
-        tk::Settings settings = tk::DefaultSettings();
+        tk::Settings settings = tk::DefaultSettings(GameInfo());
         if (!settingsFile.empty()) {
             std::error_code ec;
             if (!std::filesystem::is_regular_file(settingsFile, ec))
                 throw tk::Error("Cannot read settings \"" + settingsFile + "\"");
-            settings = tk::LoadSettings(settingsFile, std::cerr);
+            settings = tk::LoadSettings(settingsFile, GameInfo(), std::cerr);
         }
         tk::VirtualPlatform platform;
-        tk::FontLibrary fonts(folder);
-        tk::Application app(platform);
+        tk::FontLibrary fonts(folder, GameFaces());
+        tk::Application app(platform, GameInfo().controls);
         app.SetFonts(&fonts);
         Game game(app);
         game.folder = folder;
@@ -361,7 +362,7 @@ int main(int argc, char** argv) {
         if (!settingsFile.empty()) {
             game.settingsChanged = [&settingsFile](const tk::Settings& s) {
                 try {
-                    tk::SaveSettings(s, settingsFile);
+                    tk::SaveSettings(s, settingsFile, GameInfo());
                 } catch (const std::exception& e) {
                     std::cerr << "munchfall-sim: " << e.what() << "\n";
                 }

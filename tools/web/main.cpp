@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "common/GameInfo.h"
 #include "common/Texts.h"
 #include "game/Game.h"
 #include "game/Startup.h"
@@ -46,20 +47,20 @@ void ShowFailure(const std::string& message) {
 
 int main() {
     try {
-        tk::SdlPlatform platform(Texts::kWindowCaption, 800, 600);
-        const std::string settingsPath = tk::SettingsPath();
+        tk::SdlPlatform platform(GameInfo(), Texts::kWindowCaption, kSceneWidth, kSceneHeight);
+        const std::string settingsPath = tk::SettingsPath(GameInfo());
         const tk::Settings settings = settingsPath.empty()
-                                          ? tk::DefaultSettings()
-                                          : tk::LoadSettings(settingsPath, std::cerr);
-        platform.SetKeyBindings(tk::KeyBindings(settings.keys));
+                                          ? tk::DefaultSettings(GameInfo())
+                                          : tk::LoadSettings(settingsPath, GameInfo(), std::cerr);
+        platform.SetKeyBindings(tk::KeyBindings(GameInfo().controls, settings.keys));
         // The canvas stays at the scene's own size; the page scales it.
         tk::Settings display = settings;
         display.windowScale = 1;
         display.fullscreen = false;
         platform.ApplyDisplaySettings(display);
-        tk::FontLibrary fonts(kGameFolder);
+        tk::FontLibrary fonts(kGameFolder, GameFaces());
         platform.SetFonts(&fonts);
-        tk::Application app(platform);
+        tk::Application app(platform, GameInfo().controls);
         app.SetFonts(&fonts);
         app.SetMinFrameInterval(tk::kTimerResolutionUs);
         Game game(app);
@@ -76,7 +77,7 @@ int main() {
         game.settingsChanged = [&settingsPath](const tk::Settings& s) {
             if (settingsPath.empty()) return;
             try {
-                tk::SaveSettings(s, settingsPath);
+                tk::SaveSettings(s, settingsPath, GameInfo());
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "%s: %s\n", Texts::kWindowCaption, e.what());
             }
