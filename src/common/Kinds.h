@@ -83,3 +83,7 @@ enum class Phase : std::int32_t { Round = 0, Menu = 1 };
 // The two places the game is played in: each shows its own stretch of the backdrop and has its
 // own music; in the autumn valley the orc slides on its momentum.
 enum class Location : std::int32_t { Meadow = 1, Autumn = 2 };
+
+// The main menu's picture buttons: each is drawn from a pair of pictures of its own, cold and
+// hot (Texts::ButtonPicture).
+enum class MenuButton { NewGame, Exit, Records, Options, Help };

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/Kinds.h"
 #include "toolkit/Catalogue.h"
 #include "toolkit/Language.h"
 
@@ -222,9 +223,9 @@ class Texts {
 
     // A menu button's picture: "GUI\<stem>1.png", or "...2.png" while hot; the English ones in
     // "GUI\en\". The Russian ones are the game's first pictures and keep their names.
-    std::string ButtonPicture(const char* stem, bool hot) const {
-        return std::string(language_ == tk::Language::Russian ? "GUI\\" : "GUI\\en\\") + stem +
-               (hot ? "2" : "1") + ".png";
+    std::string ButtonPicture(MenuButton button, bool hot) const {
+        return std::string(language_ == tk::Language::Russian ? "GUI\\" : "GUI\\en\\") +
+               StemOf(button) + (hot ? "2" : "1") + ".png";
     }
 
     // The text of `msgid` in the language in force, and of a text with plural forms for `n`.
@@ -234,6 +235,21 @@ class Texts {
     }
 
   private:
+    static const char* StemOf(MenuButton button) {
+        switch (button) {
+            case MenuButton::NewGame:
+                return "NewGame";
+            case MenuButton::Exit:
+                return "Exit";
+            case MenuButton::Records:
+                return "Records";
+            case MenuButton::Options:
+                return "Options";
+            case MenuButton::Help:
+                return "Help";
+        }
+        return "";
+    }
     static std::string Num(std::int64_t n) { return std::to_string(n); }
     static std::string F(const std::string& format, std::initializer_list<std::string_view> args) {
         return tk::FormatText(format, args);

@@ -158,19 +158,22 @@ void RecordResult(Game& g) {
 void BindHandlers(Game& g) {
     GameWindow& w = g.window;
     auto bind = [&g](void (*h)(Game&)) { return [&g, h] { h(g); }; };
-    auto button = [&g](tk::Rect* b, const char* stem, void (*click)(Game&)) {
+    auto button = [&g](tk::Rect* b, MenuButton which, void (*click)(Game&)) {
         b->OnClick = [&g, click] {
             SoundClick(*g.window.effects);
             click(g);
         };
-        b->OnMouseEnter = [&g, b, stem] { ShowButtonHot(*b, g.folder, g.texts, stem, true); };
-        b->OnMouseLeave = [&g, b, stem] { ShowButtonHot(*b, g.folder, g.texts, stem, false); };
+        b->OnMouseEnter = [&g, b, which] { ShowButtonHot(*b, g.folder, g.texts, which, true); };
+        b->OnMouseLeave = [&g, b, which] { ShowButtonHot(*b, g.folder, g.texts, which, false); };
     };
-    button(w.newGameButton, "NewGame", StartRound);
-    button(w.exitButton, "Exit", [](Game& game) { game.app.Terminate(); });  // nothing saved
-    button(w.recordsButton, "Records", [](Game& game) { ToggleRecordsScroll(game.window); });
-    button(w.optionsButton, "Options", [](Game& game) { OpenPanel(game, Panel::Options); });
-    button(w.helpButton, "Help", [](Game& game) { OpenPanel(game, Panel::Help); });
+    button(w.newGameButton, MenuButton::NewGame, StartRound);
+    button(w.exitButton, MenuButton::Exit,
+           [](Game& game) { game.app.Terminate(); });  // nothing saved
+    button(w.recordsButton, MenuButton::Records,
+           [](Game& game) { ToggleRecordsScroll(game.window); });
+    button(w.optionsButton, MenuButton::Options,
+           [](Game& game) { OpenPanel(game, Panel::Options); });
+    button(w.helpButton, MenuButton::Help, [](Game& game) { OpenPanel(game, Panel::Help); });
     auto arrow = [&g](tk::Image* a, Location to) {
         a->OnClick = [&g, to] {
             SoundClick(*g.window.effects);

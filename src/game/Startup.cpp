@@ -26,11 +26,12 @@ void LoadTexts(Game& g) {
 void ShowLanguage(Game& g) {
     GameWindow& w = g.window;
     ShowTexts(w, g.texts);
-    for (auto [button, stem] :
-         {std::pair{w.newGameButton, "NewGame"}, std::pair{w.exitButton, "Exit"},
-          std::pair{w.recordsButton, "Records"}, std::pair{w.optionsButton, "Options"},
-          std::pair{w.helpButton, "Help"}}) {
-        ShowButtonHot(*button, g.folder, g.texts, stem, false);
+    for (auto [button, which] : {std::pair{w.newGameButton, MenuButton::NewGame},
+                                 std::pair{w.exitButton, MenuButton::Exit},
+                                 std::pair{w.recordsButton, MenuButton::Records},
+                                 std::pair{w.optionsButton, MenuButton::Options},
+                                 std::pair{w.helpButton, MenuButton::Help}}) {
+        ShowButtonHot(*button, g.folder, g.texts, which, false);
         button->SetFill(tk::FillKind::Picture);
     }
 }
@@ -57,13 +58,13 @@ void StartUp(Game& g) {
     g.buffs.SetAll(kBuffOffAtStartUp);
 
     ShowTexts(w, g.texts);
-    LoadFill(g, w.newGameButton, g.texts.ButtonPicture("NewGame", false));
-    LoadFill(g, w.exitButton, g.texts.ButtonPicture("Exit", false));
+    LoadFill(g, w.newGameButton, g.texts.ButtonPicture(MenuButton::NewGame, false));
+    LoadFill(g, w.exitButton, g.texts.ButtonPicture(MenuButton::Exit, false));
     LoadFill(g, w.scorePlate, "GUI\\Flag.png");
     LoadFill(g, w.timePlate, "GUI\\Flag1.png");
-    LoadFill(g, w.recordsButton, g.texts.ButtonPicture("Records", false));
-    LoadFill(g, w.optionsButton, g.texts.ButtonPicture("Options", false));
-    LoadFill(g, w.helpButton, g.texts.ButtonPicture("Help", false));
+    LoadFill(g, w.recordsButton, g.texts.ButtonPicture(MenuButton::Records, false));
+    LoadFill(g, w.optionsButton, g.texts.ButtonPicture(MenuButton::Options, false));
+    LoadFill(g, w.helpButton, g.texts.ButtonPicture(MenuButton::Help, false));
     LoadItemPictures(g.items, g.folder);
     LoadOrcPictures(g.orc, g.folder);
     LoadSoundEffects(*w.effects, g.folder);  // a missing effect is silent, not an error

@@ -24,8 +24,8 @@ void HideMenu(GameWindow& window) {
 }
 
 void ShowButtonHot(tk::Rect& button, const std::string& folder, const Texts& texts,
-                   const char* stem, bool hot) {
-    button.LoadFillPicture(tk::AssetPath(folder, texts.ButtonPicture(stem, hot)));
+                   MenuButton which, bool hot) {
+    button.LoadFillPicture(tk::AssetPath(folder, texts.ButtonPicture(which, hot)));
 }
 
 void ToggleRecordsScroll(GameWindow& window) {

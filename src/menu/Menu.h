@@ -16,6 +16,6 @@ void HideMenu(GameWindow& window);
 // (Texts::ButtonPicture). A file that cannot be read raises tk::Error naming it, and the old
 // picture stays.
 void ShowButtonHot(tk::Rect& button, const std::string& folder, const Texts& texts,
-                   const char* stem, bool hot);
+                   MenuButton which, bool hot);
 // The Records button shows or hides the scroll with the table.
 void ToggleRecordsScroll(GameWindow& window);

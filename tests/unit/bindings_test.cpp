@@ -11,7 +11,9 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestGame.h"
@@ -19,6 +21,8 @@
 #include "sim_run.h"
 #include "toolkit/Keyboard.h"
 #include "toolkit/SdlPlatform.h"
+#include "toolkit/Settings.h"
+#include "toolkit/VirtualPlatform.h"
 
 namespace {
 
@@ -91,6 +95,85 @@ TEST(KeyBindings, TheSettingsRebindActionByActionAndUnknownNamesAreLeftOut) {
     // An action bound to no key at all is allowed: nothing does it.
     const tk::KeyBindings silent(GameInfo().controls, Bindings{{"mute", {}}});
     EXPECT_EQ(silent.Of("M"), tk::kNoAction);
+}
+
+// The toolkit keeps no list of its own: another application's actions, settings names,
+// default keys, box keys and pad buttons work as the game's do, and its settings live under
+// its own id and speak with its own name.
+TEST(KeyBindings, AnotherApplicationsControlsAndNameAreItsOwn) {
+    enum class Ship { Back, Ok, Thrust, Fire };  // numbered unlike the game's
+    tk::AppInfo app;
+    app.title = "Starboard";
+    app.id = "starboard";
+    app.controls.actions = {{"fire", Ship::Fire, {"Space"}}, {"thrust", Ship::Thrust, {"Up", "W"}}};
+    app.controls.fixedKeys = {{"Return", Ship::Ok}, {"Escape", Ship::Back}};
+    app.controls.boxOk = Ship::Ok;
+    app.controls.boxCancel = Ship::Back;
+    app.controls.padHolds[static_cast<std::size_t>(tk::PadButton::South)] = Ship::Fire;
+
+    TempGameFolder dir;
+    const ScopedEnv config("XDG_CONFIG_HOME", dir.Path().c_str());
+    const std::string path = tk::SettingsPath(app);
+    EXPECT_EQ(path, dir.Path() + "/starboard/settings.toml");
+    // The game's own action is none of this one's.
+    dir.Write("starboard/settings.toml", "[keys]\nfire = [\"F\"]\njump = [\"J\"]\n");
+    std::ostringstream warnings;
+    const tk::Settings s = tk::LoadSettings(path, app, warnings);
+    EXPECT_EQ(warnings.str(), "Starboard: " + path +
+                                  ": unknown action 'keys.jump' is ignored; the default is used\n");
+    EXPECT_EQ(s.keys, Bindings({{"fire", {"F"}}, {"thrust", {"Up", "W"}}}));
+
+    const tk::KeyBindings keys(app.controls, s.keys);
+    const Named cases[] = {
+        {"F", Ship::Fire},    {"Space", tk::kNoAction}, {"w", Ship::Thrust},  {"Up", Ship::Thrust},
+        {"Return", Ship::Ok}, {"Escape", Ship::Back},   {"A", tk::kNoAction}, {"J", tk::kNoAction},
+    };
+    for (const Named& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(keys.Of(c.name), c.key);
+    }
+
+    EXPECT_EQ(tk::SaveSettings(s, path, app), "");
+    std::ifstream saved(path);
+    std::string first;
+    std::getline(saved, first);
+    EXPECT_EQ(first.rfind("# Starboard's settings.", 0), 0u) << first;
+
+    // Its pad's south button holds its own action; its own keys close a message box.
+    tk::VirtualPlatform vp;
+    tk::Application loop(vp, app.controls);
+    tk::Form form(64, 48);
+    loop.SetForm(&form);
+    auto post = [&vp](std::int64_t ms, tk::Event e) { vp.Post(ms * 1000, std::move(e)); };
+    tk::Event south;
+    south.type = tk::Event::PadButtonDown;
+    south.button = tk::PadButton::South;
+    post(1, south);
+    bool fired = false, closed = false, stillOpen = false;
+    tk::Event probe;
+    probe.type = tk::Event::Call;
+    probe.call = [&] {
+        fired = loop.Keys().Down(Ship::Fire);
+        loop.ShowMessage("Docked");
+        closed = true;
+        loop.Terminate();
+    };
+    post(2, probe);
+    tk::Event back;
+    back.type = tk::Event::KeyDown;
+    back.key = Ship::Back;
+    post(3, back);
+    tk::Event late;  // only comes while the box is still open
+    late.type = tk::Event::Call;
+    late.call = [&] {
+        stillOpen = loop.OpenMessage() != nullptr;
+        loop.Terminate();
+    };
+    post(4, late);
+    loop.Run();
+    EXPECT_TRUE(fired);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(stillOpen);
 }
 
 struct BindingsOnSdl : ::testing::Test {
