@@ -82,28 +82,32 @@ unsigned char Keyboard::StateOf(ActionId k) const {
     return k.None() || i >= state_.size() ? 0 : state_[i];
 }
 
-void Keyboard::Press(ActionId k) {
+void Keyboard::Hold(ActionId k, unsigned char by) {
     if (k.None()) return;
     unsigned char& s = State(k);
-    if (!(s & kDown)) s |= kPressed;
-    s |= kDown;
+    if (!(s & by)) s |= kPressed;
+    s |= by;
+}
+
+void Keyboard::LetGo(ActionId k, unsigned char by) {
+    if (k.None()) return;
+    State(k) &= static_cast<unsigned char>(~by);
+}
+
+void Keyboard::Press(ActionId k) {
+    Hold(k, kDown);
 }
 
 void Keyboard::Release(ActionId k) {
-    if (k.None()) return;
-    State(k) &= static_cast<unsigned char>(~kDown);
+    LetGo(k, kDown);
 }
 
 void Keyboard::PressPad(ActionId k) {
-    if (k.None()) return;
-    unsigned char& s = State(k);
-    if (!(s & kPadDown)) s |= kPressed;
-    s |= kPadDown;
+    Hold(k, kPadDown);
 }
 
 void Keyboard::ReleasePad(ActionId k) {
-    if (k.None()) return;
-    State(k) &= static_cast<unsigned char>(~kPadDown);
+    LetGo(k, kPadDown);
 }
 
 void Keyboard::ReleaseAll() {

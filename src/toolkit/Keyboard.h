@@ -104,6 +104,9 @@ class Keyboard {
   private:
     // Bits of each action's state, by its number; grown as actions are first pressed.
     enum : unsigned char { kDown = 1, kPadDown = 2, kPressed = 4 };
+    // A hold by the keyboard (kDown) or the pads (kPadDown); a new one latches a press.
+    void Hold(ActionId k, unsigned char by);
+    void LetGo(ActionId k, unsigned char by);
     unsigned char& State(ActionId k);
     unsigned char StateOf(ActionId k) const;
     std::vector<unsigned char> state_;
