@@ -63,11 +63,11 @@ struct RoundScene {
               static_cast<tk::Control*>(f.recordsButton),
               static_cast<tk::Control*>(f.arrowToAutumn)})
             c->SetVisible(false);
-        f.orc.head->SetPicture(s.orc.pictures[1][1][1]);
-        f.orc.chest->SetPicture(s.orc.pictures[2][1][2]);
-        f.orc.feet->SetPicture(s.orc.pictures[3][1][2]);
-        f.orc.leftHand->SetPicture(s.orc.pictures[4][1][2]);
-        f.orc.rightHand->SetPicture(s.orc.pictures[5][1][2]);
+        f.orc.head->SetPicture(s.pictures.orc[1][1][1]);
+        f.orc.chest->SetPicture(s.pictures.orc[2][1][2]);
+        f.orc.feet->SetPicture(s.pictures.orc[3][1][2]);
+        f.orc.leftHand->SetPicture(s.pictures.orc[4][1][2]);
+        f.orc.rightHand->SetPicture(s.pictures.orc[5][1][2]);
         f.orc.feet->SetPosition(300, 414);
         f.orc.head->SetPosition(300, 233);
         f.orc.chest->SetPosition(300, 308);
@@ -79,7 +79,7 @@ struct RoundScene {
             int type = bonus ? 50 + i : 1 + i % 16;
             float size = bonus ? 80.0f : static_cast<float>(64 + i % 16);
             im->SetSize(size, size);
-            im->SetPicture(s.items.pictures[type]);
+            im->SetPicture(s.pictures.items[type]);
             im->SetPosition(static_cast<float>((busy ? 15 : 50) * i + 10),
                             static_cast<float>((busy ? 12 : 37) * i - 60));
             im->SetRotationAngle(static_cast<float>(1 + (i * 37) % 359));

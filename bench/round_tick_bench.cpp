@@ -1,9 +1,11 @@
 // The round tick with many live items: spawn countdown, motion and catch test of every item,
-// the tag loop, all in one form update. No item lands during the run, so the count stays put.
+// the tag loop and the model shown in the scene, all in one form update. No item lands during the
+// run, so the count stays put.
 #include <benchmark/benchmark.h>
 
 #include "TestGame.h"
 #include "game/Frame.h"
+#include "game/View.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ void BM_RoundTick(benchmark::State& state) {
     StartRound(g);
     s.items.perWave = 0;  // the countdown still runs; waves make nothing
     s.orc.mouth = ScreenRect{300, 250, 340, 290};
-    for (std::int32_t k = 0; k < count; ++k) SpawnItem(g.items, g.window.itemLayer, g.rng);
+    for (std::int32_t k = 0; k < count; ++k) SpawnItem(g.items, g.rng);
     // Straight falls from far above, a bonus (spinning) every tenth: ground is millions of
     // pixels away, so every item stays live however many ticks the run takes.
     for (std::int32_t i = 1; i <= count; ++i) {
@@ -25,8 +27,9 @@ void BM_RoundTick(benchmark::State& state) {
         f.flight = Flight::Straight;
         f.speed = 1 + i % 6;
         if (i % 10 == 0) f.kind = static_cast<ItemKind>(50 + i % 6);
-        f.picture->SetY(-1.0e7f);
+        f.y = -1.0e7f;
     }
+    ShowModel(g);  // their pictures made before the timing starts
 
     for (auto _ : state) {
         OnRoundTick(g);

@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
             icon.LoadFromFile(tk::AssetPath(game.folder, "GUI/Icon.png"));
         } catch (const tk::Error&) {
         }
-        platform.SetIcon(icon.Empty() ? game.orc.pictures[1][1][1] : icon);
+        platform.SetIcon(icon.Empty() ? game.pictures.orc[1][1][1] : icon);
         platform.ShowWindow();
         app.Run();
         return 0;

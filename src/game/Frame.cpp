@@ -6,6 +6,7 @@
 #include "game/Pause.h"
 #include "game/Screens.h"
 #include "game/Sounds.h"
+#include "game/View.h"
 #include "menu/Menu.h"
 #include "toolkit/Error.h"
 
@@ -35,7 +36,7 @@ void CatchItem(Game& g, std::int32_t i) {
 void MoveAndCatchItems(Game& g) {
     std::int32_t i = 1;
     while (i != g.items.count + 1) {
-        if (MoveItem(g.items, i, g.buffs, g.window.orc.feet->X())) {
+        if (MoveItem(g.items, i, g.buffs, g.orc.feet.x)) {
             --i;
         } else if (CatchTest(g.items, i, g.orc.mouth)) {
             CatchItem(g, i);
@@ -51,7 +52,8 @@ void OnMovementTick(Game& g) {
     const JumpPhase before = g.orc.jump;
     const double charge = g.orc.riseSpeed;
     g.window.BeginUpdate();  // the whole tick reaches the screen as one frame
-    MovementTick(g.orc, g.window.orc, g.app.Keys(), g.round.Running(), g.buffs);
+    MovementTick(g.orc, g.app.Keys(), g.round.Running(), g.buffs);
+    ShowModel(g);
     g.window.EndUpdate();
     SoundJump(g, before, charge);
 }
@@ -75,10 +77,11 @@ void OnRoundClock(Game& g) {
 
 void OnRoundTick(Game& g) {
     g.window.BeginUpdate();  // the whole tick reaches the screen as one frame
-    CoastOrSlide(g.orc, g.window.orc, g.locations.current);
-    CountDownToWave(g.items, g.buffs, g.window.itemLayer, g.rng);
+    CoastOrSlide(g.orc, g.locations.current);
+    CountDownToWave(g.items, g.buffs, g.rng);
     MoveAndCatchItems(g);
     UpdateTags(g.tags);
+    ShowModel(g);
     g.window.EndUpdate();
 }
 
@@ -89,6 +92,7 @@ void OnMusicLoop(Game& g) {
 void OnTransitionTick(Game& g) {
     if (TransitionTick(g.locations, g.orc, g.window, g.folder, g.clocks.musicLoop))
         g.clocks.locationTransition.SetEnabled(false);
+    ShowModel(g);
 }
 
 void OnChewingTick(Game& g) {
@@ -103,13 +107,14 @@ void StartRound(Game& g) {
     w.scoreLabel->SetVisible(true);
     w.timeLabel->SetVisible(true);
     ResetRoundForStart(g.round, *w.scoreLabel, g.texts);
-    ResetOrcForRound(g.orc, w.orc);
+    ResetOrcForRound(g.orc);
     ResetItemsForRound(g.items, g.rng);
     g.tags.count = 0;  // the previous round end destroyed them already
     w.newGameButton->SetEnabled(false);
     ClearPadHighlight(g);
     HideMenu(w);
     g.clocks.roundTick.SetEnabled(true);
+    ShowModel(g);
 }
 
 void EndRound(Game& g) {
@@ -135,7 +140,8 @@ void ReturnToMenu(Game& g) {
     w.scoreLabel->SetVisible(false);
     ShowMenu(w, g.locations.current);
     g.round.phase = Phase::Menu;
-    ResetOrcForMenu(g.orc, w.orc);  // its height is left alone: a jump under way finishes
+    ResetOrcForMenu(g.orc);  // its height is left alone: a jump under way finishes
+    ShowModel(g);  // before the result's box, which draws the scene while it waits
 }
 
 void RecordResult(Game& g) {
@@ -179,6 +185,7 @@ void BindHandlers(Game& g) {
             SoundClick(*g.window.effects);
             StartTransition(g.locations, g.orc, g.window, to);
             g.clocks.locationTransition.SetEnabled(true);
+            ShowModel(g);
         };
         a->OnMouseEnter = [&g, a] { ShowArrowHot(*a, g.folder, true); };
         a->OnMouseLeave = [&g, a] { ShowArrowHot(*a, g.folder, false); };

@@ -7,6 +7,7 @@
 #include "game/Clocks.h"
 #include "game/PadMenu.h"
 #include "game/Screens.h"
+#include "game/View.h"
 #include "items/FallingItems.h"
 #include "locations/Locations.h"
 #include "orc/Orc.h"
@@ -58,4 +59,5 @@ struct Game {
 
     Clocks clocks;  // created before the window, whose controls start no clock
     GameWindow window;
+    ModelPictures pictures;  // what the model's picture ids name
 };

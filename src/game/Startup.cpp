@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "game/Pause.h"
 #include "game/Sounds.h"
+#include "game/View.h"
 #include "menu/Menu.h"
 #include "toolkit/Files.h"
 
@@ -65,8 +66,8 @@ void StartUp(Game& g) {
     LoadFill(g, w.recordsButton, g.texts.ButtonPicture(MenuButton::Records, false));
     LoadFill(g, w.optionsButton, g.texts.ButtonPicture(MenuButton::Options, false));
     LoadFill(g, w.helpButton, g.texts.ButtonPicture(MenuButton::Help, false));
-    LoadItemPictures(g.items, g.folder);
-    LoadOrcPictures(g.orc, g.folder);
+    LoadItemPictures(g.pictures.items, g.folder);
+    LoadOrcPictures(g.pictures.orc, g.folder);
     LoadSoundEffects(*w.effects, g.folder);  // a missing effect is silent, not an error
     // Only now that nothing can stop the start-up: a failed one leaves no Records.dat behind.
     MarkHighScoresFile(g.records, g.folder);
@@ -75,4 +76,5 @@ void StartUp(Game& g) {
     ApplySoundSettings(g);  // the player's volume over the game's own
     g.app.Pads().SetDeadZone(g.settings.padDeadZone);
     g.app.GetPlatform().SetKeyBindings(tk::KeyBindings(GameInfo().controls, g.settings.keys));
+    ShowModel(g);
 }

@@ -9,10 +9,10 @@ constexpr std::int32_t kCatchHalf = 10;
 }  // namespace
 
 bool CatchTest(FallingItems& items, std::int32_t i, const ScreenRect& mouth) {
-    const tk::Image* im = items.At(i).picture;
+    const FallingItem& f = items.At(i);
     // A 20 x 20 square round the picture's centre, whatever the item's size.
-    const std::int32_t cx = RoundHalfEven(static_cast<double>(im->X()) + im->Width() / 2.0);
-    const std::int32_t cy = RoundHalfEven(static_cast<double>(im->Y()) + im->Height() / 2.0);
+    const std::int32_t cx = RoundHalfEven(static_cast<double>(f.x) + f.width / 2.0);
+    const std::int32_t cy = RoundHalfEven(static_cast<double>(f.y) + f.height / 2.0);
     items.lastCatchSquare =
         ScreenRect{cx - kCatchHalf, cy - kCatchHalf, cx + kCatchHalf, cy + kCatchHalf};
     return Touches(mouth, items.lastCatchSquare);
@@ -36,8 +36,8 @@ CatchOutcome EatItem(FallingItems& items, std::int32_t i, Orc& orc, Tags& tags,
     }
     const std::int32_t row = items.comboRow;
 
-    const tk::Image* at = items.At(i).picture;
-    Tag& tag = CreateTag(tags, tagLayer, at->X(), at->Y(), rng);
+    const FallingItem& at = items.At(i);
+    Tag& tag = CreateTag(tags, tagLayer, at.x, at.y, rng);
     if (IsBonus(kind)) ApplyBonus(kind, tag, buffs, out, rng, texts);
 
     // Food scores points, or seconds while points become seconds; the tag shows the gain. The

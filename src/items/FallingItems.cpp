@@ -28,7 +28,7 @@ constexpr double kMagnetDrift = 4.0;      // the drift is speed / this
 constexpr double kMagnetDriftSlow = 8.0;  // ... under slow time
 constexpr float kBonusSpin = 1.0f;        // degrees per round tick
 
-// A control's x or y plus a step in pixels: the sum in double, kept as a float position.
+// An x or y plus a step in pixels: the sum in double, kept as a float position.
 float Step(float pos, double by) {
     return static_cast<float>(static_cast<double>(pos) + by);
 }
@@ -37,32 +37,31 @@ float Step(float pos, double by) {
 // by the grown speed; a straight fall keeps its speed. Slow time divides the fall by five (four
 // for straight and bounced items) and the growth and the sideways step by five.
 void Fly(FallingItem& f, bool slow) {
-    tk::Image* im = f.picture;
     switch (f.flight) {
         case Flight::FromLeft:
         case Flight::FromRight: {
             const double sideways = f.flight == Flight::FromLeft ? 1.0 : -1.0;
             if (slow) {
-                im->SetY(Step(im->Y(), f.speed / kSlowThrownFall));
+                f.y = Step(f.y, f.speed / kSlowThrownFall);
                 f.speed += kThrownGravitySlow;
-                im->SetX(Step(im->X(), kThrownSidewaysSlow * sideways));
+                f.x = Step(f.x, kThrownSidewaysSlow * sideways);
             } else {
-                im->SetY(Step(im->Y(), f.speed));
+                f.y = Step(f.y, f.speed);
                 f.speed += kThrownGravity;
-                im->SetX(Step(im->X(), kThrownSideways * sideways));
+                f.x = Step(f.x, kThrownSideways * sideways);
             }
             break;
         }
         case Flight::Straight:
-            im->SetY(Step(im->Y(), slow ? f.speed / kSlowFall : f.speed));
+            f.y = Step(f.y, slow ? f.speed / kSlowFall : f.speed);
             break;
         case Flight::Bounced:
             if (slow) {
                 f.speed += kThrownGravitySlow;
-                im->SetY(Step(im->Y(), f.speed / kSlowFall));
+                f.y = Step(f.y, f.speed / kSlowFall);
             } else {
                 f.speed += kThrownGravity;
-                im->SetY(Step(im->Y(), f.speed));
+                f.y = Step(f.y, f.speed);
             }
             break;
     }
@@ -72,12 +71,11 @@ void Fly(FallingItem& f, bool slow) {
 // a step that keeps the sign of the speed (a rising bounce drifts away).
 void DriftToMagnet(FallingItem& f, bool slow, float orcAnchorX) {
     if (f.flight != Flight::Straight && f.flight != Flight::Bounced) return;
-    tk::Image* im = f.picture;
     const double d = slow ? f.speed / kMagnetDriftSlow : f.speed / kMagnetDrift;
-    if (static_cast<double>(orcAnchorX) + kMagnetOffsetX > static_cast<double>(im->X())) {
-        im->SetX(Step(im->X(), d));
+    if (static_cast<double>(orcAnchorX) + kMagnetOffsetX > static_cast<double>(f.x)) {
+        f.x = Step(f.x, d);
     } else {
-        im->SetX(Step(im->X(), -d));
+        f.x = Step(f.x, -d);
     }
 }
 
@@ -85,21 +83,20 @@ void DriftToMagnet(FallingItem& f, bool slow, float orcAnchorX) {
 
 bool MoveItem(FallingItems& items, std::int32_t i, const Buffs& buffs, float orcAnchorX) {
     FallingItem& f = items.At(i);
-    tk::Image* im = f.picture;
     const bool slow = buffs.slowTime.Running();
 
     Fly(f, slow);
     if (buffs.magnet.Running()) DriftToMagnet(f, slow, orcAnchorX);
     // Bonuses spin without wrapping, even on the ground.
-    if (IsBonus(f.kind)) im->SetRotationAngle(im->RotationAngle() + kBonusSpin);
+    if (IsBonus(f.kind)) f.angle = f.angle + kBonusSpin;
 
     // A lying item fades: progress x1.1 per round tick, kept as a float.
     if (f.speed == 0) {
-        const float p = f.fade->Progress();
-        f.fade->SetProgress(static_cast<float>(static_cast<double>(p) + p * kFadeGrowth));
+        const float p = f.fade;
+        f.fade = static_cast<float>(static_cast<double>(p) + p * kFadeGrowth);
     }
 
-    if (im->Y() >= kLandingTopY) {
+    if (f.y >= kLandingTopY) {
         // Sponge: a straight item bounces back up instead of lying; rubbish never bounces.
         if (buffs.sponge.Running() && !IsInedible(f.kind) && f.flight == Flight::Straight) {
             f.speed = kBounceSpeed;
@@ -108,8 +105,8 @@ bool MoveItem(FallingItems& items, std::int32_t i, const Buffs& buffs, float orc
         }
         f.flight = Flight::Straight;
         f.speed = 0;
-        f.fade->SetEnabled(true);
-        if (f.fade->Progress() >= kFadedOut) {
+        f.fading = true;
+        if (f.fade >= kFadedOut) {
             RemoveItem(items, i);
             return true;
         }
@@ -117,41 +114,15 @@ bool MoveItem(FallingItems& items, std::int32_t i, const Buffs& buffs, float orc
     return false;
 }
 
-// Pictures are shared handles, so nothing here copies pixels.
 void RemoveItem(FallingItems& items, std::int32_t i) {
     auto moveDown = [](FallingItem& to, const FallingItem& from) {
-        tk::Image* a = to.picture;
-        const tk::Image* b = from.picture;
-        a->SetY(b->Y());
-        a->SetX(b->X());
-        a->SetWidth(b->Width());
-        a->SetHeight(b->Height());
-        a->SetPicture(b->Picture());
-        a->SetRotationAngle(b->RotationAngle());
-        to.speed = from.speed;
-        to.kind = from.kind;
-        to.flight = from.flight;
-        // The fade's enabled flag stays with the slot.
-        to.fade->SetProgress(from.fade->Progress());
+        const bool fading = to.fading;  // stays with the slot
+        to = from;
+        to.fading = fading;
     };
-    auto dropLast = [](FallingItem& last) {
-        last.fade->Detach();
-        last.picture->Detach();
-        delete last.fade;
-        delete last.picture;
-        last.fade = nullptr;
-        last.picture = nullptr;
-    };
-    RemoveByMovingDown(items.slots, items.count, i, moveDown, dropLast);
+    RemoveByMovingDown(items.slots, items.count, i, moveDown, [](FallingItem&) {});
 }
 
 void DestroyAllItems(FallingItems& items) {
-    for (std::int32_t i = 1; i <= items.count; ++i) {
-        FallingItem& it = items.At(i);
-        tk::Image* im = it.picture;
-        it.picture = nullptr;
-        delete im;
-        it.fade = nullptr;  // a child of its picture, gone with it
-    }
     items.count = 0;
 }

@@ -12,14 +12,12 @@
 #include "orc/Orc.h"
 #include "scene/GameWindow.h"
 #include "tags/Tags.h"
-#include "toolkit/Picture.h"
 #include "toolkit/Random.h"
 #include "toolkit/Scene.h"
 
 // Picture slots 0..200, one per item number: the kinds use 1..16 and 50..55, the rest stay
 // empty.
 inline constexpr std::size_t kItemPictureSlots = 201;
-using ItemPictures = std::array<tk::Bitmap, kItemPictureSlots>;
 
 // The spawner's pace. Its countdown runs in spawner steps, 5 a round tick (1 under slow time).
 inline constexpr std::int32_t kWaveStepsAtStart = 300;  // steps from one wave to the next
@@ -28,13 +26,19 @@ inline constexpr std::int32_t kItemsPerWaveAtStart = 2;
 // below kShortestWaveSteps it starts again at kWaveStepsAtStart with one item more a wave.
 inline constexpr std::int32_t kShortestWaveSteps = 150;
 
-// One falling item.
+// One falling item. Its place, size and angle are those of its picture, in single precision
+// as a picture keeps them; its kind names the picture.
 struct FallingItem {
-    tk::Image* picture = nullptr;    // in the window's item layer
-    double speed = 0.0;              // vertical pixels per round tick; negative while rising
-    ItemKind kind{};                 // what it is
-    tk::FadeEffect* fade = nullptr;  // attached to the picture, destroyed with it
+    float x = 0, y = 0;           // top left corner, scene pixels
+    float width = 0, height = 0;  // pixels
+    float angle = 0;              // degrees, clockwise: bonuses spin
+    double speed = 0.0;           // vertical pixels per round tick; negative while rising
+    ItemKind kind{};              // what it is
     Flight flight = Flight::Straight;
+    // Lying on the ground an item fades out: while `fading` it is drawn with the opacity
+    // 1 - fade / 100. The flag belongs to the slot: a removal moves the fade down, not the flag.
+    float fade = 0.0f;  // 0..100
+    bool fading = false;
 };
 
 // The falling items and the spawner that makes them.
@@ -43,7 +47,6 @@ struct FallingItems {
     // re-sized to count + 1 whenever an item comes or goes.
     std::int32_t count = 0;
     std::vector<FallingItem> slots;
-    ItemPictures pictures;
 
     // The spawner: a countdown in round ticks (5 a tick, 1 under slow time); when it runs out
     // a wave of `perWave` items comes and it restarts from `waveInterval`.
@@ -78,8 +81,6 @@ struct CatchOutcome {
     std::int32_t seconds = 0;  // may be negative: the inedible items cost ten
 };
 
-// Loads the 22 item pictures from the game folder. A missing file raises tk::Error naming it.
-void LoadItemPictures(FallingItems& items, const std::string& folder);
 // A round starts: no items, the waves as at start-up (ResetWaves), the first bonus 10..14
 // seconds away (the round's first random draw).
 void ResetItemsForRound(FallingItems& items, tk::Random& rng);
@@ -90,9 +91,9 @@ void ResetWaves(FallingItems& items);
 void SpawnerSecond(FallingItems& items, bool clockHeld);
 
 // The spawn countdown of one round tick, and a wave when it runs out.
-void CountDownToWave(FallingItems& items, const Buffs& buffs, tk::Control* layer, tk::Random& rng);
+void CountDownToWave(FallingItems& items, const Buffs& buffs, tk::Random& rng);
 // Appends one new item: random kind, size, speed, flight, place and angle.
-void SpawnItem(FallingItems& items, tk::Control* layer, tk::Random& rng);
+void SpawnItem(FallingItems& items, tk::Random& rng);
 // One round tick of item i: flight, magnet, spin, fading, landing; true if it was removed.
 bool MoveItem(FallingItems& items, std::int32_t i, const Buffs& buffs, float orcAnchorX);
 // Builds item i's 20 x 20 catch square and tests it against the mouth.
@@ -102,10 +103,9 @@ bool CatchTest(FallingItems& items, std::int32_t i, const ScreenRect& mouth);
 CatchOutcome EatItem(FallingItems& items, std::int32_t i, Orc& orc, Tags& tags,
                      tk::Control* tagLayer, Buffs& buffs, Location location, tk::Random& rng,
                      const Texts& texts);
-// Removes item i: every later item moves down one slot (its state copied into the picture
-// below), and the last slot's picture goes.
+// Removes item i: every later item moves down one slot, and the last slot goes.
 void RemoveItem(FallingItems& items, std::int32_t i);
-// The round end: every picture goes; the list keeps its length until the next spawn sizes it.
+// The round end: every item goes; the list keeps its length until the next spawn sizes it.
 void DestroyAllItems(FallingItems& items);
 
 // The bonus part of a catch: a buff starts (or ten seconds are added to the outcome) and the

@@ -1,43 +1,10 @@
 #include "common/Draw.h"
 #include "items/FallingItems.h"
-#include "toolkit/Files.h"
 
-// The spawner: the item pictures, the countdown between waves, and the draws that make an item.
+// The spawner: the countdown between waves, and the draws that make an item.
 
 namespace {
 
-struct ItemFile {
-    ItemKind kind;
-    const char* file;
-};
-constexpr ItemFile kItemFiles[] = {
-    {ItemKind::Apple1, "Food\\Apple1.png"},
-    {ItemKind::Apple2, "Food\\Apple2.png"},
-    {ItemKind::Apple3, "Food\\Apple3.png"},
-    {ItemKind::Banana1, "Food\\Banana1.png"},
-    {ItemKind::Banana2, "Food\\Banana2.png"},
-    {ItemKind::Banana3, "Food\\Banana3.png"},
-    {ItemKind::Watermelon1, "Food\\WaterMelon1.png"},
-    {ItemKind::Watermelon2, "Food\\WaterMelon2.png"},
-    {ItemKind::Watermelon3, "Food\\WaterMelon3.png"},
-    {ItemKind::Carrot1, "Food\\Carrot1.png"},
-    {ItemKind::Carrot2, "Food\\Carrot2.png"},
-    {ItemKind::Meat1, "Food\\Meat1.png"},
-    {ItemKind::Meat2, "Food\\Meat2.png"},
-    {ItemKind::Meat3, "Food\\Meat3.png"},
-    {ItemKind::Boot, "Food\\NoEat1.png"},
-    {ItemKind::Stone, "Food\\NoEat2.png"},
-    {ItemKind::SlowTimeBonus, "Bonuses\\Time.png"},
-    {ItemKind::PlusTenSecondsBonus, "Bonuses\\Clock.png"},
-    {ItemKind::PointsToTimeBonus, "Bonuses\\FruitsToTime.png"},
-    {ItemKind::DoubleSpeedBonus, "Bonuses\\Speed.png"},
-    {ItemKind::MagnetBonus, "Bonuses\\Magnet.png"},
-    {ItemKind::SpongeBonus, "Bonuses\\Sponge.png"},
-};
-
-std::size_t Slot(ItemKind k) {
-    return static_cast<std::size_t>(k);
-}
 constexpr std::int32_t Value(ItemKind k) {
     return static_cast<std::int32_t>(k);
 }
@@ -70,12 +37,6 @@ constexpr float kFadeProgressAtStart = 0.01f;  // grows by a tenth a round tick 
 
 }  // namespace
 
-void LoadItemPictures(FallingItems& items, const std::string& folder) {
-    for (auto& b : items.pictures) b.Clear();
-    for (const ItemFile& f : kItemFiles)
-        items.pictures[Slot(f.kind)].LoadFromFile(tk::AssetPath(folder, f.file));
-}
-
 void ResetItemsForRound(FallingItems& items, tk::Random& rng) {
     items.count = 0;  // the previous round end destroyed them already
     items.secondsToBonus = Draw(rng, kSecondsToBonus);
@@ -97,27 +58,26 @@ void SpawnerSecond(FallingItems& items, bool clockHeld) {
     items.waveInterval -= 1;
 }
 
-void CountDownToWave(FallingItems& items, const Buffs& buffs, tk::Control* layer, tk::Random& rng) {
+void CountDownToWave(FallingItems& items, const Buffs& buffs, tk::Random& rng) {
     items.ticksToWave -= buffs.slowTime.Running() ? kWaveStepsPerTickSlow : kWaveStepsPerTick;
     if (items.ticksToWave > 0) return;
-    for (std::int32_t k = 1; k <= items.perWave; ++k) SpawnItem(items, layer, rng);
+    for (std::int32_t k = 1; k <= items.perWave; ++k) SpawnItem(items, rng);
     items.ticksToWave = items.waveInterval;  // also after a wave of no items
 }
 
 // The order of the random draws is part of the rules: every later draw follows from it.
-void SpawnItem(FallingItems& items, tk::Control* layer, tk::Random& rng) {
+void SpawnItem(FallingItems& items, tk::Random& rng) {
     items.count += 1;
     // Slots the re-sizing adds start zeroed; after a round end slot 1 of the old list is reused,
     // and every field below is written anew.
     items.slots.resize(static_cast<std::size_t>(items.count) + 1);
     FallingItem& f = items.At(items.count);
 
-    auto* im = new tk::Image(layer);  // in front of every older item
-    f.picture = im;
 
     if (items.secondsToBonus > 0) {
         const std::int32_t size = Draw(rng, kFoodSide);
-        im->SetSize(static_cast<float>(size), static_cast<float>(size));
+        f.width = static_cast<float>(size);
+        f.height = static_cast<float>(size);
         f.kind = static_cast<ItemKind>(Draw(rng, kFoodKind));
         f.speed = Draw(rng, kFoodSpeed);
         f.flight = Flight::Straight;
@@ -127,25 +87,21 @@ void SpawnItem(FallingItems& items, tk::Control* layer, tk::Random& rng) {
         }
     } else {
         f.kind = static_cast<ItemKind>(Draw(rng, kBonusKind));
-        im->SetSize(kBonusSide, kBonusSide);
+        f.width = kBonusSide;
+        f.height = kBonusSide;
         items.secondsToBonus = Draw(rng, kSecondsToBonus);
         f.speed = Draw(rng, kBonusSpeed);
         f.flight = Flight::Straight;  // bonuses always fall straight
     }
 
-    im->SetPicture(items.pictures[Slot(f.kind)]);  // shared, not copied
-    im->SetSmooth(false);
     float x = static_cast<float>(Draw(rng, kStartX));
     float y = kStartY;
     if (f.flight == Flight::FromRight) x = kFromRightX;
     if (f.flight == Flight::FromLeft) x = kFromLeftX;
     if (f.flight != Flight::Straight) y = static_cast<float>(Draw(rng, kThrownY));
-    im->SetX(x);
-    im->SetY(y);
-    im->SetRotationAngle(static_cast<float>(Draw(rng, kStartAngle)));
-    im->SetVisible(true);
-
-    f.fade = new tk::FadeEffect(im);  // owned by the picture, destroyed with it
-    f.fade->SetEnabled(false);        // until the item lands
-    f.fade->SetProgress(kFadeProgressAtStart);
+    f.x = x;
+    f.y = y;
+    f.angle = static_cast<float>(Draw(rng, kStartAngle));
+    f.fading = false;  // until the item lands
+    f.fade = kFadeProgressAtStart;
 }

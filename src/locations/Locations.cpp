@@ -60,7 +60,7 @@ void StartTransition(Locations& locations, Orc& orc, GameWindow& window, Locatio
     (toAutumn ? window.arrowToAutumn : window.arrowToMeadow)->SetVisible(false);
     locations.transitionLeft = toAutumn ? kTransitionLength : -kTransitionLength;
     // Walking on the spot while the backdrop scrolls past.
-    FaceWalking(orc, window.orc, toAutumn ? Facing::Right : Facing::Left);
+    FaceWalking(orc, toAutumn ? Facing::Right : Facing::Left);
     window.woods->SetVisible(true);
 }
 
@@ -74,7 +74,7 @@ bool TransitionTick(Locations& locations, Orc& orc, GameWindow& window, const st
                        kLoopMsMeadow, kBackdropStep);
     if (locations.transitionLeft != 0) return false;
     ShowMenu(window, locations.current);
-    StandFacingRight(orc, window.orc);
+    StandFacingRight(orc);
     return true;
 }
 

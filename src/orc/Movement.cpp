@@ -55,36 +55,36 @@ constexpr ScreenRect kMouthFacingRight{102, 58, 147, 97};
 
 // One step of the anchor by d pixels: taken only if it lands strictly inside the walkable
 // stretch. Worked out in double from the float anchor, as the step length is a double.
-void StepBy(OrcControls& body, double d) {
-    double n = static_cast<double>(body.feet->X()) + d;
-    if (kLeftmostX < n && n < kRightmostX) body.feet->SetX(static_cast<float>(n));
+void StepBy(Orc& orc, double d) {
+    double n = static_cast<double>(orc.feet.x) + d;
+    if (kLeftmostX < n && n < kRightmostX) orc.feet.x = static_cast<float>(n);
 }
 
 // A walking step: taken twice while the double-speed buff runs.
-void WalkStep(OrcControls& body, double d, const Buffs& buffs) {
-    StepBy(body, d);
-    if (buffs.doubleSpeed.Running()) StepBy(body, d);
+void WalkStep(Orc& orc, double d, const Buffs& buffs) {
+    StepBy(orc, d);
+    if (buffs.doubleSpeed.Running()) StepBy(orc, d);
 }
 
 // The mouth, from where the head was put at the end of the previous movement tick. The two
 // facings are not mirror images: 55 px wide facing left, 45 px facing right.
-void PlaceMouth(Orc& orc, const OrcControls& body, Facing facing) {
-    const std::int32_t hx = RoundHalfEven(body.head->X());
-    const std::int32_t hy = RoundHalfEven(body.head->Y());
+void PlaceMouth(Orc& orc, Facing facing) {
+    const std::int32_t hx = RoundHalfEven(orc.head.x);
+    const std::int32_t hy = RoundHalfEven(orc.head.y);
     const ScreenRect& m = facing == Facing::Left ? kMouthFacingLeft : kMouthFacingRight;
     orc.mouth = ScreenRect{hx + m.left, hy + m.top, hx + m.right, hy + m.bottom};
 }
 
 // A walking step in a direction: the mouth where the head was, the step, the pose.
-void WalkTowards(Orc& orc, OrcControls& body, Facing facing, const Buffs& buffs) {
-    PlaceMouth(orc, body, facing);
-    WalkStep(body, facing == Facing::Left ? -orc.speed : orc.speed, buffs);
-    FaceWalking(orc, body, facing);
+void WalkTowards(Orc& orc, Facing facing, const Buffs& buffs) {
+    PlaceMouth(orc, facing);
+    WalkStep(orc, facing == Facing::Left ? -orc.speed : orc.speed, buffs);
+    FaceWalking(orc, facing);
 }
 
 // Moves the anchor up by the rise speed, kept as a float position.
-void Rise(Orc& orc, OrcControls& body) {
-    body.feet->SetY(static_cast<float>(static_cast<double>(body.feet->Y()) - orc.riseSpeed));
+void Rise(Orc& orc) {
+    orc.feet.y = static_cast<float>(static_cast<double>(orc.feet.y) - orc.riseSpeed);
 }
 
 }  // namespace
@@ -101,51 +101,48 @@ void SetUpOrc(Orc& orc) {
     orc.leftHandX = kHandsFacingRight.left;
 }
 
-void FaceWalking(Orc& orc, OrcControls& body, Facing facing) {
+void FaceWalking(Orc& orc, Facing facing) {
     orc.walk = facing == Facing::Left ? Walk::Left : Walk::Right;
     orc.facing = facing;
     if (facing == Facing::Left) {
         orc.leftHandX = kHandsFacingLeft.left;
         orc.rightHandX = kHandsFacingLeft.right;
-        body.leftHand->BringToFront();
-        body.rightHand->SendToBack();
+        orc.frontHand = FrontHand::Left;
     } else {
         orc.leftHandX = kHandsFacingRight.left;
         orc.rightHandX = kHandsFacingRight.right;
-        body.rightHand->BringToFront();
-        body.leftHand->SendToBack();
+        orc.frontHand = FrontHand::Right;
     }
 }
 
-void StandFacingRight(Orc& orc, OrcControls& body) {
-    FaceWalking(orc, body, Facing::Right);
+void StandFacingRight(Orc& orc) {
+    FaceWalking(orc, Facing::Right);
     orc.walk = Walk::Standing;
 }
 
-void ResetOrcForRound(Orc& orc, OrcControls& body) {
+void ResetOrcForRound(Orc& orc) {
     orc.girth = kSlimGirth;
     orc.driveRight = kDriveAtStart;
     orc.driveLeft = kDriveAtStart;
     orc.speed = kWalkStep;
-    body.feet->SetX(kRoundStartX);
+    orc.feet.x = kRoundStartX;
 }
 
-void ResetOrcForMenu(Orc& orc, OrcControls& body) {
-    body.feet->SetX(kMenuX);
-    StandFacingRight(orc, body);
+void ResetOrcForMenu(Orc& orc) {
+    orc.feet.x = kMenuX;
+    StandFacingRight(orc);
 }
 
-void MovementTick(Orc& orc, OrcControls& body, tk::Keyboard& keys, bool roundRuns,
-                  const Buffs& buffs) {
+void MovementTick(Orc& orc, tk::Keyboard& keys, bool roundRuns, const Buffs& buffs) {
     // Every test polls its keys afresh: a tap latched since the last tick is seen by the first
     // poll of that key only.
     auto held = [&keys](Action a) { return keys.Held(a); };
     const bool airborne = orc.jump == JumpPhase::Airborne;
 
     if (held(Action::WalkLeft) && !held(Action::WalkRight) && roundRuns && !airborne)
-        WalkTowards(orc, body, Facing::Left, buffs);
+        WalkTowards(orc, Facing::Left, buffs);
     if (held(Action::WalkRight) && !held(Action::WalkLeft) && roundRuns && !airborne)
-        WalkTowards(orc, body, Facing::Right, buffs);
+        WalkTowards(orc, Facing::Right, buffs);
     // Neither key or both: stand still, keeping the facing and the mouth.
     if (!held(Action::WalkLeft) && !held(Action::WalkRight) && roundRuns && !airborne)
         orc.walk = Walk::Standing;
@@ -161,28 +158,28 @@ void MovementTick(Orc& orc, OrcControls& body, tk::Keyboard& keys, bool roundRun
     // Take-off on release; the flight below rises once more in this same tick.
     if (!held(Action::Jump) && roundRuns && orc.jump == JumpPhase::Charging) {
         orc.jump = JumpPhase::Airborne;
-        Rise(orc, body);
+        Rise(orc);
     }
     // Flight goes on in or out of a round, so a jump under way at the round end finishes.
     if (orc.jump == JumpPhase::Airborne) {
-        Rise(orc, body);
+        Rise(orc);
         orc.riseSpeed = orc.riseSpeed - kGravity;  // no limit on the falling speed
-        if (body.feet->Y() >= kStandingY) {
-            body.feet->SetY(kStandingY);
+        if (orc.feet.y >= kStandingY) {
+            orc.feet.y = kStandingY;
             orc.jump = JumpPhase::OnGround;
         }
-        PlaceMouth(orc, body, orc.facing);
+        PlaceMouth(orc, orc.facing);
         // Keys are not read in the air: the orc keeps the course it took off with.
         if (orc.walk == Walk::Right)
-            WalkTowards(orc, body, Facing::Right, buffs);
+            WalkTowards(orc, Facing::Right, buffs);
         else if (orc.walk == Walk::Left)
-            WalkTowards(orc, body, Facing::Left, buffs);
+            WalkTowards(orc, Facing::Left, buffs);
     }
 
-    UpdateBody(orc, body);
+    UpdateBody(orc);
 }
 
-void CoastOrSlide(Orc& orc, OrcControls& body, Location location) {
+void CoastOrSlide(Orc& orc, Location location) {
     if (location != Location::Autumn) return;
     const bool airborne = orc.jump == JumpPhase::Airborne;
     // The grow test comes before adding (a drive tops out near 8.1) and the decay test before
@@ -204,13 +201,13 @@ void CoastOrSlide(Orc& orc, OrcControls& body, Location location) {
             if (orc.driveRight > 0 && !airborne) orc.driveRight = orc.driveRight - kDriveStep;
             if (orc.driveLeft > 0 && !airborne) orc.driveLeft = orc.driveLeft - kDriveStep;
             orc.speed = (orc.driveRight - orc.driveLeft) / orc.girth;
-            StepBy(body, orc.speed);
+            StepBy(orc, orc.speed);
         }
         if (orc.facing == Facing::Left) {
             if (orc.driveLeft > 0 && !airborne) orc.driveLeft = orc.driveLeft - kDriveStep;
             if (orc.driveRight > 0 && !airborne) orc.driveRight = orc.driveRight - kDriveStep;
             orc.speed = (orc.driveLeft - orc.driveRight) / orc.girth;
-            StepBy(body, -orc.speed);
+            StepBy(orc, -orc.speed);
         }
     }
 }

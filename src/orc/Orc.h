@@ -1,20 +1,29 @@
 #pragma once
-#include <array>
 #include <cstdint>
-#include <string>
 
 #include "common/Buffs.h"
 #include "common/Kinds.h"
 #include "common/Touch.h"
-#include "scene/GameWindow.h"
 #include "toolkit/Keyboard.h"
-#include "toolkit/Picture.h"
 
-// The orc's pictures: [part 1..5][facing 1 right, 2 left][frame 1..10]; index 0 of each is
-// unused. Parts: 1 head, 2 torso, 3 feet, 4 and 5 the hands.
-using OrcPictures = std::array<std::array<std::array<tk::Bitmap, 11>, 3>, 6>;
+// Which of the orc's pictures a part shows: [part 1..5][facing 1 right, 2 left][frame 1..10].
+// Parts: 1 head, 2 torso, 3 feet, 4 and 5 the hands. All 0: no picture yet.
+struct OrcFrame {
+    std::int32_t part = 0, facing = 0, frame = 0;
+    bool operator==(const OrcFrame&) const = default;
+};
 
-// Everything the orc is. Its position is the position of the feet picture (the anchor).
+// One of the five parts of the orc as it is shown: the top left corner of its picture, in
+// scene pixels (kept in single precision, as a picture's position is), and the picture.
+struct OrcPart {
+    float x = 0, y = 0;
+    OrcFrame frame;
+};
+
+// Which hand is drawn in front of the others: a walking orc's front hand goes over the chest.
+enum class FrontHand : std::int32_t { AsBuilt = 0, Left = 1, Right = 2 };
+
+// Everything the orc is. Its position is the position of the feet (the anchor).
 struct Orc {
     // Walking
     double speed = 0.0;          // step, pixels per movement tick
@@ -44,31 +53,35 @@ struct Orc {
 
     ScreenRect mouth;  // where a catch counts, kept by the movement tick
 
-    OrcPictures pictures;
+    // The body as the scene shows it, where the window first puts it; the movement tick places
+    // it around the feet.
+    OrcPart feet{102, 414, {}};
+    OrcPart head{-194, 32, {}};
+    OrcPart chest{-226, 14, {}};
+    OrcPart leftHand{-232, 70, {}};
+    OrcPart rightHand{-194, 86, {}};
+    FrontHand frontHand = FrontHand::AsBuilt;
 };
 
-// Loads the 34 body pictures from the game folder. A missing file raises tk::Error naming it.
-void LoadOrcPictures(Orc& orc, const std::string& folder);
 // The start-up pose: standing, facing right, the hands and heights of the menu.
 void SetUpOrc(Orc& orc);
 
 // One movement tick: the keys walk and jump the orc only in a round; a jump under way goes on
 // anyway. Ends with the body placed.
-void MovementTick(Orc& orc, OrcControls& body, tk::Keyboard& keys, bool roundRuns,
-                  const Buffs& buffs);
+void MovementTick(Orc& orc, tk::Keyboard& keys, bool roundRuns, const Buffs& buffs);
 // First step of every round tick: in the autumn valley the walking drives gather and decay and
 // a standing orc slides on what is left. Nothing in the meadow.
-void CoastOrSlide(Orc& orc, OrcControls& body, Location location);
+void CoastOrSlide(Orc& orc, Location location);
 
 // The walking pose for a direction: hands swap sides, the front hand drawn over the chest.
-void FaceWalking(Orc& orc, OrcControls& body, Facing facing);
+void FaceWalking(Orc& orc, Facing facing);
 // The menu pose: facing right, standing.
-void StandFacingRight(Orc& orc, OrcControls& body);
+void StandFacingRight(Orc& orc);
 
 // A round starts: slim, standing at x 300 (its height is kept), with its walking speed.
-void ResetOrcForRound(Orc& orc, OrcControls& body);
+void ResetOrcForRound(Orc& orc);
 // The menu after a round: standing at x 102, facing right.
-void ResetOrcForMenu(Orc& orc, OrcControls& body);
+void ResetOrcForMenu(Orc& orc);
 
 // A catch starts a chew.
 void StartChewing(Orc& orc);
@@ -81,4 +94,4 @@ void StepWalkCycle(Orc& orc);
 // Chewing tick (100 ms).
 void ChewingTick(Orc& orc);
 // Picks the five pictures and places them around the anchor.
-void UpdateBody(Orc& orc, OrcControls& body);
+void UpdateBody(Orc& orc);

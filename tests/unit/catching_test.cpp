@@ -290,8 +290,8 @@ TEST_F(RoundTest, EightMeatCatchesMakeTheOrcAsFatAsItGets) {
 TEST_F(RoundTest, LyingAndRisingItemsCanBeCaught) {
     NoWaves();
     FallingItem& lying = AddItem(3, 100, 520, 0, 0);
-    lying.fade->SetEnabled(true);
-    lying.fade->SetProgress(40.0f);
+    lying.fading = true;
+    lying.fade = 40.0f;
     AddItem(50, 400, 300, -6, 3, 80);
     s().orc.mouth = ScreenRect{0, 500, 800, 600};  // over the lying one only
     Ticks(1);

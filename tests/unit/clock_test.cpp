@@ -44,8 +44,6 @@ struct RoundClock : ::testing::Test {
         ++s.items.count;
         s.items.slots.resize(static_cast<std::size_t>(s.items.count) + 1);
         FallingItem& it = s.items.slots[static_cast<std::size_t>(s.items.count)];
-        it.picture = new tk::Image(f.itemLayer);
-        it.fade = new tk::FadeEffect(it.picture);
         it.kind = static_cast<ItemKind>(type);
     }
     void AddTag() {
@@ -144,7 +142,6 @@ TEST_F(RoundClock, TheRoundEndClearsTheSceneAndBringsTheMenuBack) {
     EXPECT_EQ(s.tags.count, 0);
     EXPECT_EQ(s.items.slots.size(), 4u);  // the lengths stay
     EXPECT_EQ(s.tags.slots.size(), 3u);
-    for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(s.items.slots[i].picture, nullptr);
     for (std::size_t i = 1; i < 3; ++i) EXPECT_EQ(s.tags.slots[i].label, nullptr);
     EXPECT_FALSE(f.timeLabel->Visible());
     EXPECT_FALSE(f.scoreLabel->Visible());

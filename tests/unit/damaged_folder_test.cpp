@@ -34,8 +34,8 @@ int Loaded(TestGame& t) {
     for (tk::Rect* r : {t.window().newGameButton, t.window().exitButton, t.window().scorePlate,
                         t.window().timePlate, t.window().recordsButton})
         n += !r->FillPicture().Empty();
-    for (const auto& b : t.g().items.pictures) n += !b.Empty();
-    for (const auto& part : t.g().orc.pictures)
+    for (const auto& b : t.g().pictures.items) n += !b.Empty();
+    for (const auto& part : t.g().pictures.orc)
         for (const auto& facing : part)
             for (const auto& frame : facing) n += !frame.Empty();
     return n;
@@ -76,11 +76,11 @@ TEST(DamagedFolder, BrokenPicturesStartWithEmptyPicturesAndNoError) {
     dir.Write("GUI/Exit1.png", "GIF89a garbage");
     TestGame t(dir.Path());
     ASSERT_NO_THROW(t.Start());
-    EXPECT_TRUE(t.g().items.pictures[13].Empty());
-    EXPECT_TRUE(t.g().items.pictures[54].Empty());
-    EXPECT_TRUE(t.g().orc.pictures[2][2][3].Empty());
+    EXPECT_TRUE(t.g().pictures.items[13].Empty());
+    EXPECT_TRUE(t.g().pictures.items[54].Empty());
+    EXPECT_TRUE(t.g().pictures.orc[2][2][3].Empty());
     EXPECT_TRUE(t.window().exitButton->FillPicture().Empty());
-    EXPECT_FALSE(t.g().items.pictures[12].Empty());
+    EXPECT_FALSE(t.g().pictures.items[12].Empty());
     t.RunUntil(2000);  // and the menu runs on
     EXPECT_TRUE(t.g().clocks.movementTick.Enabled());
 }

@@ -10,7 +10,6 @@ constexpr double kTickMs = 15.625;
 
 void ExpectListShape(const Game& s) {
     EXPECT_EQ(s.items.slots.size(), static_cast<std::size_t>(s.items.count) + 1);
-    EXPECT_EQ(s.items.slots[0].picture, nullptr);
 }
 
 TEST(RoundTick, TheFirstWaveComesOnThe60thTickAndMovesInThatTick) {
@@ -31,7 +30,7 @@ TEST(RoundTick, TheFirstWaveComesOnThe60thTickAndMovesInThatTick) {
     EXPECT_EQ(t.g().items.ticksToWave, 300);
     ExpectListShape(t.g());
     // The first item falls straight with speed 2 and has moved once already.
-    EXPECT_EQ(t.g().items.slots[1].picture->Y(), -98.0f);
+    EXPECT_EQ(t.g().items.slots[1].y, -98.0f);
     t.RunUntil(kStart + 119 * kTickMs);
     EXPECT_EQ(t.g().items.count, 2);
     t.RunUntil(kStart + 120 * kTickMs);
@@ -49,22 +48,16 @@ struct Expect {
 void ExpectItem(const Game& s, int slot, const Expect& e) {
     SCOPED_TRACE("slot " + std::to_string(slot));
     const FallingItem& it = s.items.slots[static_cast<std::size_t>(slot)];
-    EXPECT_EQ(it.picture->Width(), static_cast<float>(e.size));
-    EXPECT_EQ(it.picture->Height(), static_cast<float>(e.size));
+    EXPECT_EQ(it.width, static_cast<float>(e.size));
+    EXPECT_EQ(it.height, static_cast<float>(e.size));
     EXPECT_EQ(Num(it.kind), e.kind);
     EXPECT_DOUBLE_EQ(it.speed, e.speed);
     EXPECT_EQ(Num(it.flight), e.rightLeft);
-    EXPECT_EQ(it.picture->X(), e.x);
-    EXPECT_EQ(it.picture->Y(), e.y);
-    EXPECT_EQ(it.picture->RotationAngle(), e.rotation);
-    EXPECT_TRUE(it.picture->Picture() == s.items.pictures[static_cast<std::size_t>(e.kind)]);
-    EXPECT_FALSE(it.picture->Smooth());
-    EXPECT_TRUE(it.picture->Visible());
-    EXPECT_EQ(it.picture->Parent()->name, "itemLayer");
-    ASSERT_NE(it.fade, nullptr);
-    EXPECT_EQ(it.picture->Fade(), it.fade);
-    EXPECT_FALSE(it.fade->Enabled());
-    EXPECT_EQ(it.fade->Progress(), 0.01f);
+    EXPECT_EQ(it.x, e.x);
+    EXPECT_EQ(it.y, e.y);
+    EXPECT_EQ(it.angle, e.rotation);
+    EXPECT_FALSE(it.fading);
+    EXPECT_EQ(it.fade, 0.01f);
 }
 
 // The draws come from the generator at its launch state, after the round start's draw of
@@ -167,7 +160,7 @@ TEST_F(RoundTest, FlightByModeBuffAndType) {
         {"bonus spins, slow", 55, 0, 4, 400, 100, true, false, 400, 101, 4, 1},
     };
     NoWaves();
-    f().orc.feet->SetX(300);
+    s().orc.feet.x = 300;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         s().buffs.slowTime.level = c.slow ? 5.0 : -1.0;
@@ -175,10 +168,10 @@ TEST_F(RoundTest, FlightByModeBuffAndType) {
         FallingItem& it = AddItem(c.kind, c.x, c.y, c.speed, c.rightLeft);
         const int slot = s().items.count;
         EXPECT_FALSE(Move(slot));
-        EXPECT_FLOAT_EQ(it.picture->X(), c.wantX);
-        EXPECT_FLOAT_EQ(it.picture->Y(), c.wantY);
+        EXPECT_FLOAT_EQ(it.x, c.wantX);
+        EXPECT_FLOAT_EQ(it.y, c.wantY);
         EXPECT_DOUBLE_EQ(it.speed, c.wantSpeed);
-        EXPECT_EQ(it.picture->RotationAngle(), c.wantTurn);
+        EXPECT_EQ(it.angle, c.wantTurn);
     }
 }
 
@@ -186,17 +179,21 @@ TEST_F(RoundTest, AnItemLandsLiesAndIsRemovedOnThe97thTick) {
     NoWaves();
     FallingItem& it = AddItem(3, 200, 510, 5, 0);
     Ticks(1);
-    EXPECT_EQ(it.picture->Y(), 515.0f);  // stopped where it is, no snapping
+    EXPECT_EQ(it.y, 515.0f);  // stopped where it is, no snapping
     EXPECT_EQ(it.speed, 0.0);
     EXPECT_EQ(it.flight, Flight::Straight);
-    EXPECT_TRUE(it.fade->Enabled());
-    EXPECT_EQ(it.fade->Progress(), 0.01f);
-    float last = it.fade->Progress();
+    EXPECT_TRUE(it.fading);
+    EXPECT_EQ(it.fade, 0.01f);
+    float last = it.fade;
     for (int k = 1; k <= 96; ++k) {
         Ticks(1);
         ASSERT_EQ(s().items.count, 1) << "tick " << k;
-        EXPECT_EQ(it.fade->Progress(), static_cast<float>(last + last * 0.1));
-        last = it.fade->Progress();
+        EXPECT_EQ(it.fade, static_cast<float>(last + last * 0.1));
+        last = it.fade;
+        // ... and the picture fades with it.
+        ASSERT_NE(Shown(1).Fade(), nullptr);
+        EXPECT_TRUE(Shown(1).Fade()->Enabled());
+        EXPECT_EQ(Shown(1).Fade()->Progress(), last);
     }
     EXPECT_LT(last, 99.0f);
     Ticks(1);
@@ -210,15 +207,15 @@ TEST_F(RoundTest, AThrownItemRises100TicksAndLandsFarBeyondTheLeftEdge) {
     FallingItem& it = AddItem(7, 810, 250, -5, 1);
     int rising = 0, ticks = 0;
     while (it.flight != Flight::Straight) {
-        const float y = it.picture->Y();
+        const float y = it.y;
         Ticks(1);
         ++ticks;
-        if (it.picture->Y() < y) ++rising;
+        if (it.y < y) ++rising;
     }
     EXPECT_EQ(rising, 100);
     EXPECT_EQ(ticks, 245);
-    EXPECT_EQ(it.picture->X(), -415.0f);
-    EXPECT_EQ(it.picture->Y(), 519.5f);
+    EXPECT_EQ(it.x, -415.0f);
+    EXPECT_EQ(it.y, 519.5f);
     Ticks(96);
     EXPECT_EQ(s().items.count, 1);
     Ticks(1);
@@ -233,40 +230,43 @@ TEST_F(RoundTest, NeighbouringSlotsRemovedInOneTickAndEveryOtherItemMovesOnce) {
     AddItem(12, 400, 0, 6, 0);
     // Slots looked up only now: adding items re-sizes the list.
     for (int slot : {2, 3}) {
-        Item(slot).fade->SetEnabled(true);
-        Item(slot).fade->SetProgress(95.0f);  // the next growth passes 99
+        Item(slot).fading = true;
+        Item(slot).fade = 95.0f;  // the next growth passes 99
     }
-    tk::Image* image1 = Item(1).picture;
-    tk::Image* image2 = Item(2).picture;
+    tk::Image* image1 = &Shown(1);
+    tk::Image* image2 = &Shown(2);
     Ticks(1);
     ASSERT_EQ(s().items.count, 2);
     ExpectListShape(s());
-    EXPECT_EQ(Item(1).picture, image1);
-    EXPECT_EQ(Item(1).picture->Y(), 3.0f);
-    // The last item moved into slot 2 and was moved once, in slot 2's own image.
-    EXPECT_EQ(Item(2).picture, image2);
+    EXPECT_EQ(Item(1).y, 3.0f);
+    // The last item moved into slot 2 and was moved once.
     EXPECT_EQ(Item(2).kind, ItemKind::Meat1);
-    EXPECT_EQ(Item(2).picture->X(), 400.0f);
-    EXPECT_EQ(Item(2).picture->Y(), 6.0f);
-    EXPECT_EQ(Item(2).fade->Progress(), 0.01f);
-    EXPECT_TRUE(Item(2).fade->Enabled());  // the flag stayed with the slot
+    EXPECT_EQ(Item(2).x, 400.0f);
+    EXPECT_EQ(Item(2).y, 6.0f);
+    EXPECT_EQ(Item(2).fade, 0.01f);
+    EXPECT_TRUE(Item(2).fading);  // the flag stayed with the slot
+    // The pictures stay with their slots: the last one went.
     EXPECT_EQ(f().itemLayer->Children(), (std::vector<tk::Control*>{image1, image2}));
+    EXPECT_EQ(image2->Y(), 6.0f);
+    EXPECT_TRUE(image2->Fade()->Enabled());
 }
 
 TEST_F(RoundTest, RemoveFruitCopiesTheStateDownAndDropsTheLastSlotsControls) {
     NoWaves();
     AddItem(1, 10, 20, 1, 0, 64);
-    FallingItem& b = AddItem(50, 30, 40, 2.5, 3, 80);
-    FallingItem& c = AddItem(16, 50, 60, -3, 2, 70);
-    b.picture->SetRotationAngle(33);
-    b.fade->SetProgress(7.5f);
-    c.picture->SetRotationAngle(44);
-    c.fade->SetProgress(8.5f);
-    c.fade->SetEnabled(true);
-    tk::Image* images[] = {Item(1).picture, Item(2).picture};
-    tk::FadeEffect* fades[] = {Item(1).fade, Item(2).fade};
+    AddItem(50, 30, 40, 2.5, 3, 80);
+    AddItem(16, 50, 60, -3, 2, 70);
+    FallingItem& b = Item(2);  // looked up only now: adding items re-sizes the list
+    FallingItem& c = Item(3);
+    b.angle = 33;
+    b.fade = 7.5f;
+    c.angle = 44;
+    c.fade = 8.5f;
+    c.fading = true;
+    tk::Image* images[] = {&Shown(1), &Shown(2)};
 
     RemoveItem(g().items, 1);
+    ShowModel(g());
     ASSERT_EQ(s().items.count, 2);
     ExpectListShape(s());
     struct Want {
@@ -280,26 +280,32 @@ TEST_F(RoundTest, RemoveFruitCopiesTheStateDownAndDropsTheLastSlotsControls) {
         SCOPED_TRACE("slot " + std::to_string(j));
         const FallingItem& it = Item(j);
         const Want& w = want[j - 1];
-        EXPECT_EQ(it.picture, images[j - 1]);  // controls stay with their slots
-        EXPECT_EQ(it.fade, fades[j - 1]);
-        EXPECT_EQ(it.picture->X(), w.x);
-        EXPECT_EQ(it.picture->Y(), w.y);
-        EXPECT_EQ(it.picture->Width(), w.size);
-        EXPECT_EQ(it.picture->Height(), w.size);
-        EXPECT_EQ(it.picture->RotationAngle(), w.angle);
+        EXPECT_EQ(it.x, w.x);
+        EXPECT_EQ(it.y, w.y);
+        EXPECT_EQ(it.width, w.size);
+        EXPECT_EQ(it.height, w.size);
+        EXPECT_EQ(it.angle, w.angle);
         EXPECT_EQ(it.speed, w.speed);
         EXPECT_EQ(Num(it.kind), w.kind);
         EXPECT_EQ(Num(it.flight), w.rightLeft);
-        EXPECT_EQ(it.fade->Progress(), w.progress);
-        // The same pixels as the table's picture: a shared handle, never a pixel copy.
-        EXPECT_EQ(it.picture->Picture().Data(),
-                  s().items.pictures[static_cast<std::size_t>(w.kind)].Data());
-        EXPECT_FALSE(it.fade->Enabled());  // not copied
+        EXPECT_EQ(it.fade, w.progress);
+        EXPECT_FALSE(it.fading);  // not copied
+        // Shown in the slot's own picture, with the same pixels as the table's picture: a
+        // shared handle, never a pixel copy.
+        const tk::Image& im = *images[j - 1];
+        EXPECT_EQ(&Shown(j), &im);
+        EXPECT_EQ((std::vector<float>{im.X(), im.Y(), im.Width(), im.Height(), im.RotationAngle()}),
+                  (std::vector<float>{w.x, w.y, w.size, w.size, w.angle}));
+        EXPECT_EQ(im.Picture().Data(), s().pictures.items[static_cast<std::size_t>(w.kind)].Data());
+        EXPECT_FALSE(im.Smooth());
+        EXPECT_TRUE(im.Visible());
+        EXPECT_TRUE(!im.Fade() || !im.Fade()->Enabled());  // drawn whole
     }
     EXPECT_EQ(f().itemLayer->Children().size(), 2u);
 
     // The last slot: nothing to copy.
     RemoveItem(g().items, 2);
+    ShowModel(g());
     EXPECT_EQ(s().items.count, 1);
     ExpectListShape(s());
     EXPECT_EQ(Item(1).kind, ItemKind::SlowTimeBonus);
@@ -331,7 +337,7 @@ TEST_F(RoundTest, UnderTheSpongeItemsBounceExceptRubbish) {
         EXPECT_FALSE(Move(slot));
         EXPECT_EQ(Num(it.flight), c.modeAfterLanding);
         EXPECT_EQ(it.speed, c.speedAfterLanding);
-        EXPECT_EQ(it.fade->Enabled(), c.modeAfterLanding == 0);
+        EXPECT_EQ(it.fading, c.modeAfterLanding == 0);
         EXPECT_FALSE(Move(slot));
         EXPECT_EQ(Num(it.flight), c.modeNextTick);
         RemoveItem(g().items, slot);
@@ -339,11 +345,11 @@ TEST_F(RoundTest, UnderTheSpongeItemsBounceExceptRubbish) {
     // A bounce rises about 486 px above where the item landed.
     FallingItem& it = AddItem(3, 300, 515, 5, 0);
     Move(s().items.count);
-    const float landed = it.picture->Y();
+    const float landed = it.y;
     float top = landed;
     for (int k = 0; k < 400 && it.flight == Flight::Bounced; ++k) {
         Move(s().items.count);
-        top = std::min(top, it.picture->Y());
+        top = std::min(top, it.y);
     }
     EXPECT_NEAR(landed - top, 486.0, 1.0);
 }
@@ -351,14 +357,15 @@ TEST_F(RoundTest, UnderTheSpongeItemsBounceExceptRubbish) {
 TEST_F(RoundTest, TheFirstItemAfterARoundEndReusesSlotOne) {
     NoWaves();
     for (int k = 0; k < 3; ++k) AddItem(1, 10, 10, 1, 0);
-    // What the round end does: controls gone, count 0, the list keeps its length.
-    for (int j = 1; j <= 3; ++j) delete Item(j).picture;
-    s().items.count = 0;
+    Shown(3);
+    DestroyAllItems(g().items);  // what the round end does: count 0, the list keeps its length
     ASSERT_EQ(s().items.slots.size(), 4u);
-    SpawnItem(g().items, f().itemLayer, g().rng);
+    SpawnItem(g().items, g().rng);
     EXPECT_EQ(s().items.count, 1);
     ExpectListShape(s());
-    EXPECT_EQ(f().itemLayer->Children(), (std::vector<tk::Control*>{Item(1).picture}));
+    EXPECT_FALSE(Item(1).fading);
+    Shown(1);
+    EXPECT_EQ(f().itemLayer->Children().size(), 1u);
 }
 
 }  // namespace

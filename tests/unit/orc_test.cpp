@@ -10,6 +10,7 @@
 #include "TestGame.h"
 #include "common/GameInfo.h"
 #include "game/Frame.h"
+#include "game/View.h"
 
 namespace {
 
@@ -28,20 +29,19 @@ class OrcTest : public ::testing::Test {
     }
     void Press(tk::ActionId k) { t.app->Keys().Press(k); }
     void Release(tk::ActionId k) { t.app->Keys().Release(k); }
-    void Anchor(float x, float y) { f().orc.feet->SetPosition(x, y); }
-    float X() { return f().orc.feet->X(); }
-    float Y() { return f().orc.feet->Y(); }
+    void Anchor(float x, float y) { s().orc.feet = {x, y, s().orc.feet.frame}; }
+    float X() { return s().orc.feet.x; }
+    float Y() { return s().orc.feet.y; }
+    // The parts of the orc in the scene in drawing order, once the model is shown.
     std::vector<std::string> RigOrder() {
+        ShowModel(g());
         std::vector<std::string> v;
         for (const tk::Control* c : f().orc.group->Children()) v.push_back(c->name);
         return v;
     }
-    // Which frame of part p, facing fc, image im shows (0 if none of 1..10).
-    int FrameOf(const tk::Image* im, int p, int fc) {
-        for (int k = 1; k <= 10; ++k)
-            if (!s().orc.pictures[p][fc][k].Empty() && im->Picture() == s().orc.pictures[p][fc][k])
-                return k;
-        return 0;
+    // Which frame of picture p, facing fc, a part shows (0 if another picture).
+    static int FrameOf(const OrcPart& part, int p, int fc) {
+        return part.frame.part == p && part.frame.facing == fc ? part.frame.frame : 0;
     }
 
     TempGameFolder dir;
@@ -82,7 +82,7 @@ TEST_F(OrcTest, StepsStayStrictlyInsideMinus50To660) {
 
 TEST_F(OrcTest, AtTheEdgeTheFacingStillTurns) {
     Anchor(655, 414);
-    FaceWalking(g().orc, f().orc, Facing::Left);
+    FaceWalking(g().orc, Facing::Left);
     Press(Action::WalkRight);
     Tick();
     EXPECT_EQ(X(), 655.0f);
@@ -93,7 +93,7 @@ TEST_F(OrcTest, AtTheEdgeTheFacingStillTurns) {
 TEST_F(OrcTest, PressingATurnsAndStepsInTheSameTick) {
     for (double buff4 : {-1.0, 5.0}) {
         Anchor(300, 414);
-        FaceWalking(g().orc, f().orc, Facing::Right);
+        FaceWalking(g().orc, Facing::Right);
         s().buffs.doubleSpeed.level = buff4;
         Press(Action::WalkLeft);
         Tick();
@@ -158,7 +158,8 @@ TEST_F(OrcTest, MouthComesFromTheHeadOfThePreviousTickRoundedHalfToEven) {
     };
     for (const Case& c : cases) {
         Anchor(300, 414);
-        f().orc.head->SetPosition(c.hx, c.hy);
+        s().orc.head.x = c.hx;
+        s().orc.head.y = c.hy;
         Press(c.key);
         Tick();
         Release(c.key);
@@ -187,13 +188,13 @@ TEST_F(OrcTest, MouthLagsTheAnchorByOneTickAndFollowsTheBob) {
 TEST_F(OrcTest, PresetsSetHandsAndDrawingOrder) {
     EXPECT_EQ(RigOrder(),
               (std::vector<std::string>{"leftHand", "chest", "rightHand", "head", "feet"}));
-    FaceWalking(g().orc, f().orc, Facing::Left);
+    FaceWalking(g().orc, Facing::Left);
     EXPECT_EQ((std::vector<int>{Num(s().orc.walk), Num(s().orc.facing), s().orc.leftHandX,
                                 s().orc.rightHandX}),
               (std::vector<int>{2, 2, -10, 65}));
     EXPECT_EQ(RigOrder(),
               (std::vector<std::string>{"rightHand", "chest", "head", "feet", "leftHand"}));
-    FaceWalking(g().orc, f().orc, Facing::Right);
+    FaceWalking(g().orc, Facing::Right);
     EXPECT_EQ((std::vector<int>{Num(s().orc.walk), Num(s().orc.facing), s().orc.leftHandX,
                                 s().orc.rightHandX}),
               (std::vector<int>{1, 1, -65, 11}));
@@ -278,7 +279,7 @@ TEST_F(OrcTest, KeysAreIgnoredInTheAir) {
     };
     for (const Case& c : cases) {
         Anchor(300, 414);
-        FaceWalking(g().orc, f().orc, Facing::Right);
+        FaceWalking(g().orc, Facing::Right);
         s().orc.walk = Walk::Standing;
         if (c.atTakeOff != tk::kNoAction) Press(c.atTakeOff);
         Press(Action::Jump);
@@ -334,11 +335,11 @@ class InertiaTest : public OrcTest {
         Anchor(100, 414);
     }
     void RoundTick(int n = 1) {
-        for (int i = 0; i < n; ++i) CoastOrSlide(g().orc, f().orc, g().locations.current);
+        for (int i = 0; i < n; ++i) CoastOrSlide(g().orc, g().locations.current);
     }
     // Walk right at full drive: the drives settle at about 8.1 and -0.1.
     void FullDriveRight() {
-        FaceWalking(g().orc, f().orc, Facing::Right);
+        FaceWalking(g().orc, Facing::Right);
         RoundTick(200);
     }
 };
@@ -424,7 +425,7 @@ TEST_F(InertiaTest, CoastingIsFrozenInTheAirNeverDoubledAndBounded) {
     EXPECT_EQ(s().orc.driveLeft, 1.0);
     EXPECT_EQ(X(), 112.0f);  // 4 px per round tick, once
     // Facing left, the same drives still move the orc right.
-    FaceWalking(g().orc, f().orc, Facing::Left);
+    FaceWalking(g().orc, Facing::Left);
     s().orc.walk = Walk::Standing;
     RoundTick();
     EXPECT_EQ(X(), 116.0f);
@@ -434,7 +435,7 @@ TEST_F(InertiaTest, CoastingIsFrozenInTheAirNeverDoubledAndBounded) {
 }
 
 TEST_F(InertiaTest, AWalkingJumpKeepsItsTakeOffSpeed) {
-    FaceWalking(g().orc, f().orc, Facing::Right);
+    FaceWalking(g().orc, Facing::Right);
     RoundTick(10);
     const double speed = s().orc.speed;
     s().orc.jump = JumpPhase::Airborne;
@@ -452,23 +453,23 @@ TEST_F(OrcTest, BodyIsPlacedAroundTheAnchorWithTheBob) {
     };
     for (const Case& c : {Case{false, 365, 289}, Case{true, 310, 235}}) {
         if (c.faceLeft)
-            FaceWalking(g().orc, f().orc, Facing::Left);
+            FaceWalking(g().orc, Facing::Left);
         else
-            FaceWalking(g().orc, f().orc, Facing::Right);
+            FaceWalking(g().orc, Facing::Right);
         s().orc.walk = Walk::Standing;
         Anchor(300, 414);
         s().orc.walkFrame = 3;
-        UpdateBody(g().orc, f().orc);
-        EXPECT_EQ(f().orc.head->X(), 300.0f);
-        EXPECT_EQ(f().orc.head->Y(), 231.0f);
-        EXPECT_EQ(f().orc.chest->X(), 300.0f);
-        EXPECT_EQ(f().orc.chest->Y(), 306.0f);
-        EXPECT_EQ(f().orc.leftHand->X(), c.leftHandX);
-        EXPECT_EQ(f().orc.leftHand->Y(), 298.0f);
-        EXPECT_EQ(f().orc.rightHand->X(), c.rightHandX);
-        EXPECT_EQ(f().orc.rightHand->Y(), 298.0f);
-        EXPECT_EQ(f().orc.feet->X(), 300.0f);  // the feet do not bob
-        EXPECT_EQ(f().orc.feet->Y(), 414.0f);
+        UpdateBody(g().orc);
+        EXPECT_EQ(s().orc.head.x, 300.0f);
+        EXPECT_EQ(s().orc.head.y, 231.0f);
+        EXPECT_EQ(s().orc.chest.x, 300.0f);
+        EXPECT_EQ(s().orc.chest.y, 306.0f);
+        EXPECT_EQ(s().orc.leftHand.x, c.leftHandX);
+        EXPECT_EQ(s().orc.leftHand.y, 298.0f);
+        EXPECT_EQ(s().orc.rightHand.x, c.rightHandX);
+        EXPECT_EQ(s().orc.rightHand.y, 298.0f);
+        EXPECT_EQ(s().orc.feet.x, 300.0f);  // the feet do not bob
+        EXPECT_EQ(s().orc.feet.y, 414.0f);
     }
 }
 
@@ -488,11 +489,11 @@ TEST_F(OrcTest, PoseShowsTheFramesOfFacingAndWalkCycle) {
         s().orc.walk = static_cast<Walk>(c.move);
         s().orc.facing = static_cast<Facing>(c.last);
         s().orc.walkFrame = c.animI;
-        UpdateBody(g().orc, f().orc);
-        EXPECT_EQ(FrameOf(f().orc.head, 1, c.facing), 1);
-        EXPECT_EQ(FrameOf(f().orc.feet, 3, c.facing), c.frame) << c.move << c.last << c.animI;
-        EXPECT_EQ(FrameOf(f().orc.leftHand, 4, c.facing), c.frame) << c.move << c.last << c.animI;
-        EXPECT_EQ(FrameOf(f().orc.rightHand, 5, c.facing), c.frame) << c.move << c.last << c.animI;
+        UpdateBody(g().orc);
+        EXPECT_EQ(FrameOf(s().orc.head, 1, c.facing), 1);
+        EXPECT_EQ(FrameOf(s().orc.feet, 3, c.facing), c.frame) << c.move << c.last << c.animI;
+        EXPECT_EQ(FrameOf(s().orc.leftHand, 4, c.facing), c.frame) << c.move << c.last << c.animI;
+        EXPECT_EQ(FrameOf(s().orc.rightHand, 5, c.facing), c.frame) << c.move << c.last << c.animI;
     }
 }
 
@@ -503,8 +504,8 @@ TEST_F(OrcTest, TorsoFollowsTheIntegerPartOfTheGirth) {
         s().orc.facing = static_cast<Facing>(facing);
         for (auto [fatty, frame] : cases) {
             s().orc.girth = fatty;
-            UpdateBody(g().orc, f().orc);
-            EXPECT_EQ(FrameOf(f().orc.chest, 2, facing), frame) << fatty;
+            UpdateBody(g().orc);
+            EXPECT_EQ(FrameOf(s().orc.chest, 2, facing), frame) << fatty;
         }
     }
 }
@@ -537,8 +538,8 @@ TEST_F(OrcTest, ChewingRunsTwoThreeTwoThenBackToOne) {
         for (const char* p = c.script; *p; ++p) {
             if (*p == 'C') s().orc.eating = true;  // what a catch does to the chewing
             if (*p == 'T') OnChewingTick(g());
-            UpdateBody(g().orc, f().orc);
-            heads.push_back(FrameOf(f().orc.head, 1, 1));
+            UpdateBody(g().orc);
+            heads.push_back(FrameOf(s().orc.head, 1, 1));
         }
         EXPECT_EQ(heads, c.heads) << c.script;
         EXPECT_FALSE(s().orc.eating) << c.script;
@@ -548,8 +549,8 @@ TEST_F(OrcTest, ChewingRunsTwoThreeTwoThenBackToOne) {
 TEST_F(OrcTest, ACatchBeforeTheFirstChewingTickShowsTheFirstChewingFrame) {
     ASSERT_EQ(s().orc.chewFrame, 0);  // no chewing tick yet: no head picture has that number
     s().orc.eating = true;
-    UpdateBody(g().orc, f().orc);
-    EXPECT_EQ(FrameOf(f().orc.head, 1, 1), 2);
+    UpdateBody(g().orc);
+    EXPECT_EQ(FrameOf(s().orc.head, 1, 1), 2);
 }
 
 // ---- On the game's own clock ---------------------------------------------------------------
@@ -566,11 +567,11 @@ TEST(OrcClock, WalksOneStepPerMovementTickAndCyclesItsFeet) {
     for (int ms = 150; ms <= 950; ms += 100) {
         t.RunUntil(ms);
         for (int k = 1; k <= 3; ++k)
-            if (t.window().orc.feet->Picture() == t.g().orc.pictures[3][1][k]) feet.push_back(k);
+            if (t.g().orc.feet.frame == OrcFrame{3, 1, k}) feet.push_back(k);
     }
     t.RunUntil(1100);
     // The movement tick comes 64 times a second: ticks 1..64 of the first second saw D.
-    EXPECT_EQ(t.window().orc.feet->X(), 102.0f + 64 * 5.0f);
+    EXPECT_EQ(t.g().orc.feet.x, 102.0f + 64 * 5.0f);
     EXPECT_EQ(t.g().orc.walk, Walk::Standing);
     EXPECT_EQ(feet, (std::vector<int>{1, 2, 3, 2, 1, 2, 3, 2, 1}));
 }
@@ -584,7 +585,7 @@ TEST(OrcClock, ATapBetweenTwoPollsJumps) {
     t.KeyUp(22, Action::Jump);
     t.RunUntil(32);
     EXPECT_EQ(t.g().orc.jump, JumpPhase::Airborne);
-    EXPECT_FLOAT_EQ(t.window().orc.feet->Y(), 414.0f - 7.4f);
+    EXPECT_FLOAT_EQ(t.g().orc.feet.y, 414.0f - 7.4f);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "TestGame.h"
 #include "game/Frame.h"
+#include "game/View.h"
 
 // A mouth far off the scene: nothing is caught.
 inline constexpr ScreenRect kNoMouth{-10000, -10000, -9990, -9990};
@@ -29,16 +30,23 @@ struct RoundTest : ::testing::Test {
 
     // Appends an item through the spawner and then gives it the state wanted.
     FallingItem& AddItem(int kind, float x, float y, double speed, int flight, float size = 64) {
-        SpawnItem(g().items, f().itemLayer, g().rng);
+        SpawnItem(g().items, g().rng);
         FallingItem& it = s().items.slots[static_cast<std::size_t>(s().items.count)];
         it.kind = static_cast<ItemKind>(kind);
         it.speed = speed;
         it.flight = static_cast<Flight>(flight);
-        it.picture->SetPicture(s().items.pictures[static_cast<std::size_t>(kind)]);
-        it.picture->SetPosition(x, y);
-        it.picture->SetSize(size, size);
-        it.picture->SetRotationAngle(0);
+        it.x = x;
+        it.y = y;
+        it.width = size;
+        it.height = size;
+        it.angle = 0;
         return it;
+    }
+    // The picture that shows item i, once the model is shown.
+    tk::Image& Shown(int i) {
+        ShowModel(g());
+        return *static_cast<tk::Image*>(
+            f().itemLayer->Children().at(static_cast<std::size_t>(i - 1)));
     }
     FallingItem& Item(int i) { return s().items.slots[static_cast<std::size_t>(i)]; }
     Tag& TagAt(int i) { return s().tags.slots[static_cast<std::size_t>(i)]; }
@@ -49,7 +57,7 @@ struct RoundTest : ::testing::Test {
                           g().locations.current, g().rng, g().texts),
                   *f().scoreLabel, g().texts);
     }
-    bool Move(int i) { return MoveItem(g().items, i, g().buffs, f().orc.feet->X()); }
+    bool Move(int i) { return MoveItem(g().items, i, g().buffs, g().orc.feet.x); }
     void Ticks(int n) {
         for (int k = 0; k < n; ++k) OnRoundTick(g());
     }

@@ -36,12 +36,12 @@ TEST(Startup, LeavesTheMenuWithTheStartValuesAndEveryPicture) {
         EXPECT_EQ(b, -1.0);
     for (int slot = 1; slot <= 200; ++slot) {
         bool loaded = slot <= 16 || (slot >= 50 && slot <= 55);
-        EXPECT_EQ(s.items.pictures[slot].Empty(), !loaded) << "slot " << slot;
+        EXPECT_EQ(s.pictures.items[slot].Empty(), !loaded) << "slot " << slot;
     }
     int orc = 0;
     for (int p = 1; p <= 5; ++p)
         for (int f = 1; f <= 2; ++f)
-            for (int k = 1; k <= 10; ++k) orc += !s.orc.pictures[p][f][k].Empty();
+            for (int k = 1; k <= 10; ++k) orc += !s.pictures.orc[p][f][k].Empty();
     EXPECT_EQ(orc, 34);
     EXPECT_FALSE(t.window().newGameButton->FillPicture().Empty());
     EXPECT_FALSE(t.window().recordsButton->FillPicture().Empty());
@@ -94,9 +94,9 @@ TEST(Startup, AMissingPictureStopsStartUpAtThatFile) {
         EXPECT_NE(std::string(e.what()).find(dir.Path() + "Food/Carrot2.png"), std::string::npos)
             << e.what();
     }
-    EXPECT_FALSE(t.g().items.pictures[10].Empty());
-    EXPECT_TRUE(t.g().items.pictures[12].Empty());  // nothing after the missing file was loaded
-    EXPECT_TRUE(t.g().orc.pictures[1][1][1].Empty());
+    EXPECT_FALSE(t.g().pictures.items[10].Empty());
+    EXPECT_TRUE(t.g().pictures.items[12].Empty());  // nothing after the missing file was loaded
+    EXPECT_TRUE(t.g().pictures.orc[1][1][1].Empty());
     EXPECT_FALSE(t.g().clocks.movementTick.Enabled());
 }
 
@@ -113,7 +113,7 @@ TEST(Startup, GameFolderWithANonAsciiName) {
     TempGameFolder dir("Игры/Мунч ёж");
     TestGame t(dir.Path());
     t.Start();
-    EXPECT_FALSE(t.g().items.pictures[55].Empty());
+    EXPECT_FALSE(t.g().pictures.items[55].Empty());
     EXPECT_EQ(t.g().folder, dir.Path());
 }
 

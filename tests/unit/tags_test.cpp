@@ -11,8 +11,7 @@ namespace {
 struct TagTest : RoundTest {
     // A tag where item i is, as a catch makes it.
     Tag& TagOnItem(int i) {
-        const tk::Image* at = Item(i).picture;
-        return CreateTag(g().tags, f().tagLayer, at->X(), at->Y(), g().rng);
+        return CreateTag(g().tags, f().tagLayer, Item(i).x, Item(i).y, g().rng);
     }
     // A tag at an item at (x, y), styled green.
     Tag& MakeTag(float x, float y, const std::string& text, float size) {

@@ -166,6 +166,9 @@ std::vector<std::pair<const char*, const tk::Timer*>> NamedTimers(const Clocks& 
 json Position(const tk::Control* c) {
     return json::array({c->X(), c->Y()});
 }
+json Position(const OrcPart& p) {
+    return json::array({p.x, p.y});
+}
 
 }  // namespace
 
@@ -173,8 +176,8 @@ json DumpGame(Game& g) {
     const GameWindow& w = g.window;
     json j;
     DumpVariables(g, j);
-    j["FootIm"] = {{"X", w.orc.feet->X()}, {"Y", w.orc.feet->Y()}};
-    j["HeadIm"] = {{"X", w.orc.head->X()}, {"Y", w.orc.head->Y()}};
+    j["FootIm"] = {{"X", g.orc.feet.x}, {"Y", g.orc.feet.y}};
+    j["HeadIm"] = {{"X", g.orc.head.x}, {"Y", g.orc.head.y}};
 
     json items = json::array();
     for (std::int32_t i = 1;
@@ -182,20 +185,16 @@ json DumpGame(Game& g) {
         const FallingItem& it = g.items.slots[static_cast<std::size_t>(i)];
         json o;
         o["slot"] = i;
-        if (it.picture) {
-            o["X"] = it.picture->X();
-            o["Y"] = it.picture->Y();
-            o["Width"] = it.picture->Width();
-            o["Height"] = it.picture->Height();
-            o["Angle"] = it.picture->RotationAngle();
-        }
+        o["X"] = it.x;
+        o["Y"] = it.y;
+        o["Width"] = it.width;
+        o["Height"] = it.height;
+        o["Angle"] = it.angle;
         o["Speed"] = it.speed;
         o["types"] = Num(it.kind);
         o["RightLeft"] = Num(it.flight);
-        if (it.fade) {
-            o["FadeProgress"] = it.fade->Progress();
-            o["FadeEnabled"] = it.fade->Enabled();
-        }
+        o["FadeProgress"] = it.fade;
+        o["FadeEnabled"] = it.fading;
         items.push_back(o);
     }
     j["FallingItems"] = items;
@@ -249,9 +248,9 @@ json DumpGame(Game& g) {
         {"SpeedBuff", Position(w.gauges.doubleSpeed)},
         {"magnetBuff", Position(w.gauges.magnet)},
         {"SpongeBuff", Position(w.gauges.sponge)},
-        {"LeftIm", Position(w.orc.leftHand)},
-        {"ChestIm", Position(w.orc.chest)},
-        {"RightIm", Position(w.orc.rightHand)},
+        {"LeftIm", Position(g.orc.leftHand)},
+        {"ChestIm", Position(g.orc.chest)},
+        {"RightIm", Position(g.orc.rightHand)},
     };
     const tk::MessageBoxView* box = g.app.OpenMessage();
     j["MessageBox"] = box ? json(box->text) : json(nullptr);

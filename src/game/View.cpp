@@ -1,0 +1,130 @@
+#include "game/View.h"
+
+#include "game/Game.h"
+#include "toolkit/Files.h"
+
+void LoadOrcPictures(OrcPictures& pictures, const std::string& folder) {
+    for (auto& part : pictures)
+        for (auto& facing : part)
+            for (auto& frame : facing) frame.Clear();
+    // [part] -> file stems for each facing; frames count up from 1.
+    struct Row {
+        int part;
+        int frames;
+        const char* right;
+        const char* left;
+    };
+    const Row rows[] = {{1, 3, "OrcRight\\Head", "OrcLeft\\Head"},
+                        {2, 5, "OrcRight\\Torso", "OrcLeft\\Torso"},
+                        {3, 3, "OrcRight\\Foot", "OrcLeft\\Foot"},
+                        {4, 3, "OrcRight\\HandRight", "OrcLeft\\HandLeft"},
+                        {5, 3, "OrcRight\\HandLeft", "OrcLeft\\HandRight"}};
+    for (const Row& r : rows) {
+        for (int facing = 1; facing <= 2; ++facing) {
+            for (int k = 1; k <= r.frames; ++k) {
+                std::string rel =
+                    std::string(facing == 1 ? r.right : r.left) + std::to_string(k) + ".png";
+                pictures[r.part][facing][k].LoadFromFile(tk::AssetPath(folder, rel));
+            }
+        }
+    }
+}
+
+namespace {
+
+struct ItemFile {
+    ItemKind kind;
+    const char* file;
+};
+constexpr ItemFile kItemFiles[] = {
+    {ItemKind::Apple1, "Food\\Apple1.png"},
+    {ItemKind::Apple2, "Food\\Apple2.png"},
+    {ItemKind::Apple3, "Food\\Apple3.png"},
+    {ItemKind::Banana1, "Food\\Banana1.png"},
+    {ItemKind::Banana2, "Food\\Banana2.png"},
+    {ItemKind::Banana3, "Food\\Banana3.png"},
+    {ItemKind::Watermelon1, "Food\\WaterMelon1.png"},
+    {ItemKind::Watermelon2, "Food\\WaterMelon2.png"},
+    {ItemKind::Watermelon3, "Food\\WaterMelon3.png"},
+    {ItemKind::Carrot1, "Food\\Carrot1.png"},
+    {ItemKind::Carrot2, "Food\\Carrot2.png"},
+    {ItemKind::Meat1, "Food\\Meat1.png"},
+    {ItemKind::Meat2, "Food\\Meat2.png"},
+    {ItemKind::Meat3, "Food\\Meat3.png"},
+    {ItemKind::Boot, "Food\\NoEat1.png"},
+    {ItemKind::Stone, "Food\\NoEat2.png"},
+    {ItemKind::SlowTimeBonus, "Bonuses\\Time.png"},
+    {ItemKind::PlusTenSecondsBonus, "Bonuses\\Clock.png"},
+    {ItemKind::PointsToTimeBonus, "Bonuses\\FruitsToTime.png"},
+    {ItemKind::DoubleSpeedBonus, "Bonuses\\Speed.png"},
+    {ItemKind::MagnetBonus, "Bonuses\\Magnet.png"},
+    {ItemKind::SpongeBonus, "Bonuses\\Sponge.png"},
+};
+
+std::size_t Slot(ItemKind k) {
+    return static_cast<std::size_t>(k);
+}
+
+const tk::Bitmap& PictureOf(const OrcPictures& pictures, const OrcFrame& f) {
+    return pictures[static_cast<std::size_t>(f.part)][static_cast<std::size_t>(f.facing)]
+                   [static_cast<std::size_t>(f.frame)];
+}
+
+void ShowPart(const OrcPart& part, const OrcPictures& pictures, tk::Image& image) {
+    image.SetPosition(part.x, part.y);
+    image.SetPicture(PictureOf(pictures, part.frame));
+}
+
+}  // namespace
+
+void ShowOrc(const Orc& orc, const OrcPictures& pictures, OrcControls& body) {
+    ShowPart(orc.feet, pictures, *body.feet);
+    ShowPart(orc.head, pictures, *body.head);
+    ShowPart(orc.chest, pictures, *body.chest);
+    ShowPart(orc.leftHand, pictures, *body.leftHand);
+    ShowPart(orc.rightHand, pictures, *body.rightHand);
+    // The front hand over everything, the other one under the chest.
+    if (orc.frontHand == FrontHand::Left) {
+        body.leftHand->BringToFront();
+        body.rightHand->SendToBack();
+    } else if (orc.frontHand == FrontHand::Right) {
+        body.rightHand->BringToFront();
+        body.leftHand->SendToBack();
+    }
+}
+
+void LoadItemPictures(ItemPictures& pictures, const std::string& folder) {
+    for (auto& b : pictures) b.Clear();
+    for (const ItemFile& f : kItemFiles)
+        pictures[Slot(f.kind)].LoadFromFile(tk::AssetPath(folder, f.file));
+}
+
+void ShowItems(const FallingItems& items, const ItemPictures& pictures, tk::Control& layer) {
+    const auto count = static_cast<std::size_t>(items.count);
+    while (layer.Children().size() > count) delete layer.Children().back();
+    while (layer.Children().size() < count) new tk::Image(&layer);
+    for (std::size_t k = 1; k <= count; ++k) {
+        const FallingItem& f = items.slots[k];
+        auto* im = static_cast<tk::Image*>(layer.Children()[k - 1]);
+        // Most ticks move an item and change nothing else: the tests before the setters keep
+        // the frame's work on what did change.
+        if (im->X() != f.x) im->SetX(f.x);
+        if (im->Y() != f.y) im->SetY(f.y);
+        if (im->Width() != f.width || im->Height() != f.height) im->SetSize(f.width, f.height);
+        if (im->RotationAngle() != f.angle) im->SetRotationAngle(f.angle);
+        const tk::Bitmap& picture = pictures[Slot(f.kind)];
+        if (!(im->Picture() == picture)) im->SetPicture(picture);  // shared, not copied
+        // A picture gets its fade (owned by it, destroyed with it) the first time its slot
+        // fades; until then it is drawn whole, as a disabled fade draws it.
+        if (f.fading && !im->Fade()) new tk::FadeEffect(im);
+        if (tk::FadeEffect* fade = im->Fade()) {
+            fade->SetProgress(f.fade);
+            fade->SetEnabled(f.fading);
+        }
+    }
+}
+
+void ShowModel(Game& g) {
+    ShowOrc(g.orc, g.pictures.orc, g.window.orc);
+    ShowItems(g.items, g.pictures.items, *g.window.itemLayer);
+}
