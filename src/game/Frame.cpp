@@ -24,8 +24,8 @@ void SoundJump(Game& g, JumpPhase before, double charge) {
 void CatchItem(Game& g, std::int32_t i) {
     GameWindow& w = g.window;
     const ItemKind kind = g.items.At(i).kind;
-    const CatchOutcome got = EatItem(g.items, i, g.orc, g.tags, w.tagLayer, g.buffs,
-                                     g.locations.current, g.rng, g.texts);
+    const CatchOutcome got =
+        EatItem(g.items, i, g.orc, g.tags, g.buffs, g.locations.current, g.rng, g.texts);
     BookCatch(g.round, got, *w.scoreLabel, g.texts);
     SoundCatch(*w.effects, kind, g.items.comboRow);
 }

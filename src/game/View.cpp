@@ -1,5 +1,6 @@
 #include "game/View.h"
 
+#include "common/Fonts.h"
 #include "game/Game.h"
 #include "toolkit/Files.h"
 
@@ -65,6 +66,10 @@ std::size_t Slot(ItemKind k) {
     return static_cast<std::size_t>(k);
 }
 
+// A tag's label's size until its text sizes it.
+constexpr float kTagLabelWidth = 600.0f;
+constexpr float kTagLabelHeight = 200.0f;
+
 const tk::Bitmap& PictureOf(const OrcPictures& pictures, const OrcFrame& f) {
     return pictures[static_cast<std::size_t>(f.part)][static_cast<std::size_t>(f.facing)]
                    [static_cast<std::size_t>(f.frame)];
@@ -124,7 +129,33 @@ void ShowItems(const FallingItems& items, const ItemPictures& pictures, tk::Cont
     }
 }
 
+void ShowTags(const Tags& tags, tk::Control& layer) {
+    const auto count = static_cast<std::size_t>(tags.count);
+    while (layer.Children().size() > count) delete layer.Children().back();
+    while (layer.Children().size() < count) {
+        // No pointer handlers: a tag never takes a click or a hover.
+        auto* label = new tk::Label(&layer);
+        label->SetHeight(kTagLabelHeight);
+        label->SetWidth(kTagLabelWidth);
+        label->SetAutoSize(true);  // from now on the label takes the size of its text
+        label->SetOutline(true);   // readable over sky, leaves and food alike
+    }
+    for (std::size_t k = 1; k <= count; ++k) {
+        const Tag& t = tags.slots[k];
+        auto* label = static_cast<tk::Label*>(layer.Children()[k - 1]);
+        label->SetPosition(t.x, t.y);
+        label->SetFontColor(tk::Color{t.colour.r, t.colour.g, t.colour.b, t.colour.a});
+        tk::FontSpec font = label->Font();
+        font.family = kFontFamily;
+        font.size = t.fontSize;
+        font.bold = true;
+        label->SetFont(font);
+        label->SetText(t.text);
+    }
+}
+
 void ShowModel(Game& g) {
     ShowOrc(g.orc, g.pictures.orc, g.window.orc);
     ShowItems(g.items, g.pictures.items, *g.window.itemLayer);
+    ShowTags(g.tags, *g.window.tagLayer);
 }

@@ -5,6 +5,7 @@
 #include "items/FallingItems.h"
 #include "orc/Orc.h"
 #include "scene/GameWindow.h"
+#include "tags/Tags.h"
 #include "toolkit/Picture.h"
 
 // The view: the pictures the model names, and the step that writes the model into the scene's
@@ -33,6 +34,9 @@ void ShowOrc(const Orc& orc, const OrcPictures& pictures, OrcControls& body);
 // One picture for each live item in the layer, in slot order (oldest at the back): a picture
 // comes for a new item and the last one goes with a removal, as the slots do.
 void ShowItems(const FallingItems& items, const ItemPictures& pictures, tk::Control& layer);
+
+// One label for each live tag in the layer, in slot order (later tags on top), as for items.
+void ShowTags(const Tags& tags, tk::Control& layer);
 
 struct Game;
 // Writes the whole model into the scene. Run at the end of every handler that changes it;

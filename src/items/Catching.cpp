@@ -21,9 +21,8 @@ bool CatchTest(FallingItems& items, std::int32_t i, const ScreenRect& mouth) {
 // Rubbish and bonuses are no food and count as family None, the "nothing eaten yet" value:
 // such a catch breaks a running combo, and since no food is None the next food catch starts a
 // fresh one. Catching rubbish on purpose cannot keep a combo alive.
-CatchOutcome EatItem(FallingItems& items, std::int32_t i, Orc& orc, Tags& tags,
-                     tk::Control* tagLayer, Buffs& buffs, Location location, tk::Random& rng,
-                     const Texts& texts) {
+CatchOutcome EatItem(FallingItems& items, std::int32_t i, Orc& orc, Tags& tags, Buffs& buffs,
+                     Location location, tk::Random& rng, const Texts& texts) {
     const ItemKind kind = items.At(i).kind;
     CatchOutcome out;
 
@@ -37,7 +36,7 @@ CatchOutcome EatItem(FallingItems& items, std::int32_t i, Orc& orc, Tags& tags,
     const std::int32_t row = items.comboRow;
 
     const FallingItem& at = items.At(i);
-    Tag& tag = CreateTag(tags, tagLayer, at.x, at.y, rng);
+    Tag& tag = CreateTag(tags, at.x, at.y, rng);
     if (IsBonus(kind)) ApplyBonus(kind, tag, buffs, out, rng, texts);
 
     // Food scores points, or seconds while points become seconds; the tag shows the gain. The

@@ -100,9 +100,8 @@ bool MoveItem(FallingItems& items, std::int32_t i, const Buffs& buffs, float orc
 bool CatchTest(FallingItems& items, std::int32_t i, const ScreenRect& mouth);
 // Everything a catch of item i does to the items, the orc, the tags and the buffs; ends by
 // removing it. Returns what it earns the round.
-CatchOutcome EatItem(FallingItems& items, std::int32_t i, Orc& orc, Tags& tags,
-                     tk::Control* tagLayer, Buffs& buffs, Location location, tk::Random& rng,
-                     const Texts& texts);
+CatchOutcome EatItem(FallingItems& items, std::int32_t i, Orc& orc, Tags& tags, Buffs& buffs,
+                     Location location, tk::Random& rng, const Texts& texts);
 // Removes item i: every later item moves down one slot, and the last slot goes.
 void RemoveItem(FallingItems& items, std::int32_t i);
 // The round end: every item goes; the list keeps its length until the next spawn sizes it.

@@ -29,7 +29,6 @@ struct Bonus : ::testing::Test {
         ++s.tags.count;
         s.tags.slots.resize(static_cast<std::size_t>(s.tags.count) + 1);
         Tag& tag = s.tags.Newest();
-        tag.label = new tk::Label(f.tagLayer);
         CatchOutcome out;
         ApplyBonus(static_cast<ItemKind>(type), tag, s.buffs, out, s.rng, s.texts);
         BookCatch(s.round, out, *f.scoreLabel, s.texts);
@@ -70,12 +69,10 @@ TEST_F(Bonus, EachTypeHasItsEffectAndItsTag) {
         EXPECT_EQ(tag.red, r);
         EXPECT_EQ(tag.green, g);
         EXPECT_EQ(tag.blue, 0.0);
-        EXPECT_EQ(tag.label->Text(), c.text);
-        EXPECT_EQ(tag.label->FontColor(),
-                  (tk::Color{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), 0, 255}));
-        EXPECT_EQ(tag.label->Font().family, "Comic Sans MS");
-        EXPECT_EQ(tag.label->Font().size, 30.0f);
-        EXPECT_TRUE(tag.label->Font().bold);
+        EXPECT_EQ(tag.text, c.text);
+        EXPECT_EQ(tag.colour,
+                  (TagColour{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), 0, 255}));
+        EXPECT_EQ(tag.fontSize, 30.0f);
     }
 }
 

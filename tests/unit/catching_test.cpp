@@ -90,17 +90,15 @@ TEST_F(RoundTest, ThreeMeatCatchesInARow) {
     for (int k = 1; k <= 3; ++k) {
         SCOPED_TRACE(texts[k - 1]);
         const Tag& t = TagAt(k);
-        EXPECT_EQ(t.label->Text(), texts[k - 1]);
-        EXPECT_EQ(t.label->Font().size, sizes[k - 1]);
-        EXPECT_EQ(t.label->Font().family, "Comic Sans MS");
-        EXPECT_TRUE(t.label->Font().bold);
+        EXPECT_EQ(t.text, texts[k - 1]);
+        EXPECT_EQ(t.fontSize, sizes[k - 1]);
         // Red, and already updated once in the tick of the catch.
         EXPECT_GE(t.red, 200);
         EXPECT_LE(t.red, 254);
         EXPECT_LE(t.green, 99);
         EXPECT_LE(t.blue, 99);
-        EXPECT_EQ(t.label->FontColor(),
-                  (tk::Color{static_cast<std::uint8_t>(t.red), static_cast<std::uint8_t>(t.green),
+        EXPECT_EQ(t.colour,
+                  (TagColour{static_cast<std::uint8_t>(t.red), static_cast<std::uint8_t>(t.green),
                              static_cast<std::uint8_t>(t.blue), 252}));
     }
 }
@@ -121,8 +119,8 @@ TEST_F(RoundTest, ACatchDrawsTagSpeedAngleAndColourInThatOrder) {
     EXPECT_EQ(t.red, 86);
     EXPECT_EQ(t.green, 211);
     EXPECT_EQ(t.blue, 27);
-    EXPECT_EQ(t.label->Text(), "+1");  // the first catch since start-up
-    EXPECT_EQ(t.label->Font().size, 25);
+    EXPECT_EQ(t.text, "+1");  // the first catch since start-up
+    EXPECT_EQ(t.fontSize, 25);
     EXPECT_EQ(s().round.score, 1);
 }
 
@@ -166,7 +164,7 @@ TEST_F(RoundTest, TheComboFollowsTheFoodCategory) {
         ASSERT_EQ(s().tags.count, static_cast<int>(c.kind.size()));
         for (std::size_t k = 0; k < c.texts.size(); ++k) {
             if (c.texts[k].empty()) continue;
-            EXPECT_EQ(TagAt(static_cast<int>(k) + 1).label->Text(), c.texts[k]);
+            EXPECT_EQ(TagAt(static_cast<int>(k) + 1).text, c.texts[k]);
         }
         EXPECT_EQ(s().items.comboRow, c.row_after);
         EXPECT_EQ(Num(s().items.lastEaten), c.lastEated_after);
@@ -205,7 +203,7 @@ TEST_F(RoundTest, PointsBecomeSecondsUnderTheBuff) {
         Ticks(1);
         EXPECT_EQ(s().round.secondsLeft, c.wantTime);
         EXPECT_EQ(s().round.score, c.wantScore);
-        EXPECT_EQ(TagAt(s().tags.count).label->Text(), c.text);
+        EXPECT_EQ(TagAt(s().tags.count).text, c.text);
         EXPECT_EQ(f().scoreLabel->Text(), "Счет : " + std::to_string(c.wantScore) + " Очков");
     }
 }
@@ -232,13 +230,11 @@ TEST_F(RoundTest, RubbishCostsTenSecondsAndTheClockStopsAtZero) {
         EXPECT_EQ(s().round.score, 5);
         EXPECT_EQ(s().orc.girth, 1.0);
         const Tag& t = TagAt(s().tags.count);
-        EXPECT_EQ(t.label->Text(), "-10 секунд!");
-        EXPECT_EQ(t.label->Font().size, 25);
-        EXPECT_TRUE(t.label->Font().bold);
-        EXPECT_EQ(t.label->Font().family, "Comic Sans MS");
+        EXPECT_EQ(t.text, "-10 секунд!");
+        EXPECT_EQ(t.fontSize, 25);
         EXPECT_EQ((std::vector<double>{t.red, t.green, t.blue}),
                   (std::vector<double>{150, 150, 150}));
-        EXPECT_EQ(t.label->FontColor(), (tk::Color{150, 150, 150, 252}));
+        EXPECT_EQ(t.colour, (TagColour{150, 150, 150, 252}));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "TestGame.h"
 #include "common/GameInfo.h"
 #include "game/Frame.h"
+#include "game/View.h"
 
 namespace {
 
@@ -45,11 +46,12 @@ struct RoundClock : ::testing::Test {
         s.items.slots.resize(static_cast<std::size_t>(s.items.count) + 1);
         FallingItem& it = s.items.slots[static_cast<std::size_t>(s.items.count)];
         it.kind = static_cast<ItemKind>(type);
+        ShowModel(s);
     }
     void AddTag() {
         ++s.tags.count;
         s.tags.slots.resize(static_cast<std::size_t>(s.tags.count) + 1);
-        s.tags.slots[static_cast<std::size_t>(s.tags.count)].label = new tk::Label(f.tagLayer);
+        ShowModel(s);
     }
 };
 
@@ -142,7 +144,6 @@ TEST_F(RoundClock, TheRoundEndClearsTheSceneAndBringsTheMenuBack) {
     EXPECT_EQ(s.tags.count, 0);
     EXPECT_EQ(s.items.slots.size(), 4u);  // the lengths stay
     EXPECT_EQ(s.tags.slots.size(), 3u);
-    for (std::size_t i = 1; i < 3; ++i) EXPECT_EQ(s.tags.slots[i].label, nullptr);
     EXPECT_FALSE(f.timeLabel->Visible());
     EXPECT_FALSE(f.scoreLabel->Visible());
     EXPECT_TRUE(f.newGameButton->Visible() && f.newGameButton->Enabled());

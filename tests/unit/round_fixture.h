@@ -53,8 +53,8 @@ struct RoundTest : ::testing::Test {
     // A catch of item i, booked as the round tick books it.
     void Eat(int i) {
         BookCatch(g().round,
-                  EatItem(g().items, i, g().orc, g().tags, f().tagLayer, g().buffs,
-                          g().locations.current, g().rng, g().texts),
+                  EatItem(g().items, i, g().orc, g().tags, g().buffs, g().locations.current,
+                          g().rng, g().texts),
                   *f().scoreLabel, g().texts);
     }
     bool Move(int i) { return MoveItem(g().items, i, g().buffs, g().orc.feet.x); }

@@ -10,8 +10,12 @@ namespace {
 
 struct TagTest : RoundTest {
     // A tag where item i is, as a catch makes it.
-    Tag& TagOnItem(int i) {
-        return CreateTag(g().tags, f().tagLayer, Item(i).x, Item(i).y, g().rng);
+    Tag& TagOnItem(int i) { return CreateTag(g().tags, Item(i).x, Item(i).y, g().rng); }
+    // The label that shows tag k, once the model is shown.
+    tk::Label& ShownTag(int k) {
+        ShowModel(g());
+        return *static_cast<tk::Label*>(
+            f().tagLayer->Children().at(static_cast<std::size_t>(k - 1)));
     }
     // A tag at an item at (x, y), styled green.
     Tag& MakeTag(float x, float y, const std::string& text, float size) {
@@ -30,7 +34,6 @@ TEST_F(TagTest, CreationDrawsSpeedThenAngle) {
     TagOnItem(1);
     ASSERT_EQ(s().tags.count, 2);
     EXPECT_EQ(s().tags.slots.size(), 3u);
-    EXPECT_EQ(TagAt(0).label, nullptr);
     // From state 0: (speed 1, angle 11), then (2, 72).
     EXPECT_EQ(TagAt(1).speed, 1.0);
     EXPECT_EQ(TagAt(1).angle, 11);
@@ -40,19 +43,26 @@ TEST_F(TagTest, CreationDrawsSpeedThenAngle) {
         const Tag& t = TagAt(k);
         EXPECT_EQ(t.lifeLeft, 4.0);
         EXPECT_EQ(t.alpha, 255.0);
-        EXPECT_EQ(t.label->Parent(), f().tagLayer);
-        EXPECT_TRUE(t.label->Visible());
-        EXPECT_FALSE(t.label->HandlesPointer());
-        EXPECT_EQ(t.label->X(), 123.5f);
-        EXPECT_EQ(t.label->Y(), 45.25f);
-        EXPECT_TRUE(t.label->AutoSize());
+        EXPECT_EQ(t.x, 123.5f);
+        EXPECT_EQ(t.y, 45.25f);
+        const tk::Label& l = ShownTag(k);
+        EXPECT_TRUE(l.Visible());
+        EXPECT_FALSE(l.HandlesPointer());
+        EXPECT_EQ(l.X(), 123.5f);
+        EXPECT_EQ(l.Y(), 45.25f);
+        EXPECT_TRUE(l.AutoSize());
     }
-    // The label takes the size of its text.
-    TagAt(1).label->SetFontSize(28);
-    TagAt(1).label->SetText("+4 КОМБО X2!");
-    const auto [w, h] = t.fonts.Measure("+4 КОМБО X2!", TagAt(1).label->Font());
-    EXPECT_EQ(TagAt(1).label->Width(), static_cast<float>(w));
-    EXPECT_EQ(TagAt(1).label->Height(), static_cast<float>(h));
+    // The label takes the size of its text, in the bold tag font.
+    StyleTag(TagAt(1), 10, 220, 30, 28, "+4 КОМБО X2!");
+    const tk::Label& l = ShownTag(1);
+    EXPECT_EQ(l.Text(), "+4 КОМБО X2!");
+    EXPECT_EQ(l.Font().size, 28.0f);
+    EXPECT_EQ(l.Font().family, "Comic Sans MS");
+    EXPECT_TRUE(l.Font().bold);
+    EXPECT_EQ(l.FontColor(), (tk::Color{10, 220, 30, 255}));
+    const auto [w, h] = t.fonts.Measure("+4 КОМБО X2!", l.Font());
+    EXPECT_EQ(l.Width(), static_cast<float>(w));
+    EXPECT_EQ(l.Height(), static_cast<float>(h));
 }
 
 TEST_F(TagTest, AnUpdateDriftsWithTheFactor314) {
@@ -75,8 +85,8 @@ TEST_F(TagTest, AnUpdateDriftsWithTheFactor314) {
         t.speed = 2;
         t.angle = c.angle;
         UpdateTags(g().tags);
-        EXPECT_FLOAT_EQ(t.label->X(), c.x);
-        EXPECT_FLOAT_EQ(t.label->Y(), c.y);
+        EXPECT_FLOAT_EQ(t.x, c.x);
+        EXPECT_FLOAT_EQ(t.y, c.y);
         EXPECT_DOUBLE_EQ(t.speed, 1.995);
         EXPECT_DOUBLE_EQ(t.lifeLeft, 3.95);
         EXPECT_EQ(t.alpha, 252.0);
@@ -92,7 +102,7 @@ TEST_F(TagTest, TheColourIsRebuiltFromTheFieldsEveryTick) {
     t.blue = 0.4;     // 0
     t.alpha = 100.5;  // 97.5 after the update: 98
     UpdateTags(g().tags);
-    EXPECT_EQ(t.label->FontColor(), (tk::Color{12, 14, 0, 98}));
+    EXPECT_EQ(t.colour, (TagColour{12, 14, 0, 98}));
 }
 
 TEST_F(TagTest, ATagIsRemovedInIts81stUpdate) {
@@ -106,8 +116,10 @@ TEST_F(TagTest, ATagIsRemovedInIts81stUpdate) {
     EXPECT_LT(t.lifeLeft, 1e-9);
     EXPECT_EQ(t.alpha, 15.0);
     EXPECT_NEAR(t.speed, 0.6, 1e-12);
-    EXPECT_NEAR(t.label->X() - 300.0f, 63.8, 1e-3);  // 80 steps of 0.995 down to 0.6
+    EXPECT_NEAR(t.x - 300.0f, 63.8, 1e-3);  // 80 steps of 0.995 down to 0.6
+    ShownTag(1);
     UpdateTags(g().tags);
+    ShowModel(g());
     EXPECT_EQ(s().tags.count, 0);
     EXPECT_EQ(s().tags.slots.size(), 1u);
     EXPECT_TRUE(f().tagLayer->Children().empty());
@@ -139,54 +151,45 @@ TEST_F(TagTest, RemovingTheFirstOfThreeKeepsTheOthersWholeAndUpdatesThemOnce) {
             t.blue = k;
             t.alpha = 255;
         }
-        was[k - 1] = {t.label,
-                      t.label->Text(),
-                      t.label->X(),
-                      t.label->Y(),
-                      t.label->Width(),
-                      t.label->Height(),
-                      t.label->Font().size,
-                      t.speed,
-                      t.lifeLeft,
-                      t.alpha,
-                      t.red,
-                      t.green,
-                      t.blue,
-                      t.angle};
+        tk::Label& l = ShownTag(k);
+        was[k - 1] = {&l,      t.text,     t.x,     t.y,   l.Width(), l.Height(), t.fontSize,
+                      t.speed, t.lifeLeft, t.alpha, t.red, t.green,   t.blue,     t.angle};
     }
 
     UpdateTags(g().tags);
+    ShowModel(g());
     ASSERT_EQ(s().tags.count, 2);
     EXPECT_EQ(s().tags.slots.size(), 3u);
     // The labels stay in their places; the last one is gone.
-    EXPECT_EQ(TagAt(1).label, was[0].label);
-    EXPECT_EQ(TagAt(2).label, was[1].label);
     EXPECT_EQ(f().tagLayer->Children(), (std::vector<tk::Control*>{was[0].label, was[1].label}));
     for (int k = 1; k <= 2; ++k) {
         SCOPED_TRACE(k);
         const Tag& t = TagAt(k);
         const Was& w = was[k];  // the tag that moved down into place k
-        EXPECT_EQ(t.label->Text(), w.text);
-        EXPECT_EQ(t.label->Font().size, w.size);
-        EXPECT_TRUE(t.label->Font().bold);
-        EXPECT_EQ(t.label->Width(), w.w);
-        EXPECT_EQ(t.label->Height(), w.h);
-        EXPECT_TRUE(t.label->AutoSize());
+        EXPECT_EQ(t.text, w.text);
+        EXPECT_EQ(t.fontSize, w.size);
+        const tk::Label& l = ShownTag(k);
+        EXPECT_EQ(l.Text(), w.text);
+        EXPECT_EQ(l.Font().size, w.size);
+        EXPECT_TRUE(l.Font().bold);
+        EXPECT_EQ(l.Width(), w.w);
+        EXPECT_EQ(l.Height(), w.h);
+        EXPECT_TRUE(l.AutoSize());
         EXPECT_EQ(t.angle, w.angle);
         EXPECT_DOUBLE_EQ(t.speed, w.speed - 0.005);
         EXPECT_DOUBLE_EQ(t.lifeLeft, w.live - 0.05);
         EXPECT_EQ(t.alpha, w.transparent - 3);
         EXPECT_EQ((std::vector<double>{t.red, t.green, t.blue}),
                   (std::vector<double>{w.r, w.g, w.b}));
-        EXPECT_EQ(t.label->FontColor(),
-                  (tk::Color{static_cast<std::uint8_t>(w.r), static_cast<std::uint8_t>(w.g),
+        EXPECT_EQ(t.colour,
+                  (TagColour{static_cast<std::uint8_t>(w.r), static_cast<std::uint8_t>(w.g),
                              static_cast<std::uint8_t>(w.b), 252}));
     }
     // Moved exactly once: 1.995 right, and 0.995 up.
-    EXPECT_FLOAT_EQ(TagAt(1).label->X(), was[1].x + 1.995f);
-    EXPECT_FLOAT_EQ(TagAt(1).label->Y(), was[1].y);
-    EXPECT_NEAR(TagAt(2).label->X(), was[2].x, 1e-3);
-    EXPECT_NEAR(TagAt(2).label->Y(), was[2].y - 0.995, 1e-4);
+    EXPECT_FLOAT_EQ(TagAt(1).x, was[1].x + 1.995f);
+    EXPECT_FLOAT_EQ(TagAt(1).y, was[1].y);
+    EXPECT_NEAR(TagAt(2).x, was[2].x, 1e-3);
+    EXPECT_NEAR(TagAt(2).y, was[2].y - 0.995, 1e-4);
 }
 
 }  // namespace

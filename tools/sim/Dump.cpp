@@ -205,14 +205,11 @@ json DumpGame(Game& g) {
         const Tag& t = g.tags.slots[static_cast<std::size_t>(i)];
         json o;
         o["slot"] = i;
-        if (t.label) {
-            o["X"] = t.label->X();
-            o["Y"] = t.label->Y();
-            o["Text"] = t.label->Text();
-            o["FontSize"] = t.label->Font().size;
-            tk::Color c = t.label->FontColor();
-            o["Color"] = json::array({c.r, c.g, c.b, c.a});
-        }
+        o["X"] = t.x;
+        o["Y"] = t.y;
+        o["Text"] = t.text;
+        o["FontSize"] = t.fontSize;
+        o["Color"] = json::array({t.colour.r, t.colour.g, t.colour.b, t.colour.a});
         o["Speed"] = t.speed;
         o["Angle"] = t.angle;
         o["LiveTime"] = t.lifeLeft;
