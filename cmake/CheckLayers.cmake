@@ -1,8 +1,20 @@
-# Fails when a file of src/ includes a folder that lies above its own in the stack of layers.
+# Fails when a file of src/ includes a folder that lies above its own in the stack of layers,
+# or when a rule folder includes a toolkit header outside the ones the rules may use.
 # Run as a build step: cmake -DSRC=<repo>/src -P CheckLayers.cmake
+cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 #
-# Bottom first: each folder may use itself and the folders before it, never one after it.
-set(LAYERS toolkit common scene menu orc tags items records round locations game)
+# Bottom first: each folder may use itself and the folders before it, never one after it. The
+# game's rules (common up to locations) lie below the scene: they compute a round without a
+# window, a picture or a font, and the game layer shows their state in the scene.
+set(LAYERS toolkit common orc tags items records round locations scene menu game)
+set(RULE_FOLDERS common orc tags items records round locations)
+# What the rules may include from the toolkit: headers that draw nothing and include no header
+# that does (checked below too).
+set(RULE_TOOLKIT AppInfo.h Catalogue.h CodePage.h Error.h Files.h Gamepad.h KeyNames.h
+    Keyboard.h Language.h Random.h Utf8.h)
+# The game's description for the toolkit (its name, actions, keys, default font) lives beside the
+# rules' vocabulary but is no rule: it may name the toolkit's font, and no rule includes it.
+set(TOOLKIT_DESCRIPTION common/GameInfo.h common/GameInfo.cpp)
 
 file(GLOB_RECURSE _files RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
 set(_bad "")
@@ -17,6 +29,10 @@ foreach(_f IN LISTS _files)
     string(APPEND _bad "  ${_f}: folder '${_layer}' is in no layer (add it to cmake/CheckLayers.cmake)\n")
     continue()
   endif()
+  list(FIND RULE_FOLDERS "${_layer}" _isRule)
+  if(_f IN_LIST TOOLKIT_DESCRIPTION)
+    set(_isRule -1)
+  endif()
   file(STRINGS "${SRC}/${_f}" _includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
   foreach(_inc IN LISTS _includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*" "\\1" _used "${_inc}")
@@ -26,6 +42,25 @@ foreach(_f IN LISTS _files)
     endif()
     if(_usedRank GREATER _rank)
       string(APPEND _bad "  ${_f} includes ${_used}/, which lies above ${_layer}/\n")
+    endif()
+    if(NOT _isRule EQUAL -1 AND _inc MATCHES "\"(common/GameInfo\\.h)\"")
+      string(APPEND _bad "  ${_f} includes common/GameInfo.h, which no rule may use\n")
+    endif()
+    if(NOT _isRule EQUAL -1 AND _used STREQUAL "toolkit")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"toolkit/([^\"]+)\".*" "\\1" _header "${_inc}")
+      if(NOT _header IN_LIST RULE_TOOLKIT)
+        string(APPEND _bad "  ${_f} includes toolkit/${_header}, which the rules may not use\n")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+# The toolkit headers the rules use include only each other.
+foreach(_header IN LISTS RULE_TOOLKIT)
+  file(STRINGS "${SRC}/toolkit/${_header}" _includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"toolkit/")
+  foreach(_inc IN LISTS _includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"toolkit/([^\"]+)\".*" "\\1" _used "${_inc}")
+    if(NOT _used IN_LIST RULE_TOOLKIT)
+      string(APPEND _bad "  toolkit/${_header}, which the rules use, includes toolkit/${_used}\n")
     endif()
   endforeach()
 endforeach()

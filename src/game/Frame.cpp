@@ -6,6 +6,7 @@
 #include "game/Pause.h"
 #include "game/Screens.h"
 #include "game/Sounds.h"
+#include "game/Travel.h"
 #include "game/View.h"
 #include "menu/Menu.h"
 #include "toolkit/Error.h"
@@ -26,7 +27,8 @@ void CatchItem(Game& g, std::int32_t i) {
     const ItemKind kind = g.items.At(i).kind;
     const CatchOutcome got =
         EatItem(g.items, i, g.orc, g.tags, g.buffs, g.locations.current, g.rng, g.texts);
-    BookCatch(g.round, got, *w.scoreLabel, g.texts);
+    BookCatch(g.round, got);
+    ShowScore(g.round, *w.scoreLabel, g.texts);
     SoundCatch(*w.effects, kind, g.items.comboRow);
 }
 
@@ -66,8 +68,9 @@ void OnAnimationTick(Game& g) {
 
 void OnRoundClock(Game& g) {
     const std::int32_t before = g.round.secondsLeft;
-    const bool over =
-        ClockTick(g.round, g.buffs, g.items, *g.window.timeLabel, *g.window.scoreLabel, g.texts);
+    const bool over = ClockTick(g.round, g.buffs, g.items);
+    ShowTime(g.round, *g.window.timeLabel, g.texts);
+    ShowScore(g.round, *g.window.scoreLabel, g.texts);
     if (over) {
         EndRound(g);
     } else if (g.round.secondsLeft < before) {
@@ -86,12 +89,11 @@ void OnRoundTick(Game& g) {
 }
 
 void OnMusicLoop(Game& g) {
-    MusicLoopTick(g.locations, g.window, g.clocks.musicLoop);
+    MusicLoopTick(g);
 }
 
 void OnTransitionTick(Game& g) {
-    if (TransitionTick(g.locations, g.orc, g.window, g.folder, g.clocks.musicLoop))
-        g.clocks.locationTransition.SetEnabled(false);
+    if (TransitionTick(g)) g.clocks.locationTransition.SetEnabled(false);
     ShowModel(g);
 }
 
@@ -106,7 +108,8 @@ void StartRound(Game& g) {
     g.clocks.roundClock.SetEnabled(true);
     w.scoreLabel->SetVisible(true);
     w.timeLabel->SetVisible(true);
-    ResetRoundForStart(g.round, *w.scoreLabel, g.texts);
+    ResetRoundForStart(g.round);
+    ShowScore(g.round, *w.scoreLabel, g.texts);
     ResetOrcForRound(g.orc);
     ResetItemsForRound(g.items, g.rng);
     g.tags.count = 0;  // the previous round end destroyed them already
@@ -141,7 +144,7 @@ void ReturnToMenu(Game& g) {
     ShowMenu(w, g.locations.current);
     g.round.phase = Phase::Menu;
     ResetOrcForMenu(g.orc);  // its height is left alone: a jump under way finishes
-    ShowModel(g);  // before the result's box, which draws the scene while it waits
+    ShowModel(g);            // before the result's box, which draws the scene while it waits
 }
 
 void RecordResult(Game& g) {
@@ -183,7 +186,7 @@ void BindHandlers(Game& g) {
     auto arrow = [&g](tk::Image* a, Location to) {
         a->OnClick = [&g, to] {
             SoundClick(*g.window.effects);
-            StartTransition(g.locations, g.orc, g.window, to);
+            StartTransition(g, to);
             g.clocks.locationTransition.SetEnabled(true);
             ShowModel(g);
         };

@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "game/Pause.h"
 #include "game/Sounds.h"
+#include "game/Travel.h"
 #include "game/View.h"
 #include "menu/Menu.h"
 #include "toolkit/Files.h"
@@ -51,8 +52,9 @@ void StartUp(Game& g) {
     g.locations.current = Location::Meadow;
     g.round.secondsLeft = kRoundSeconds;
     if (g.folder.empty()) g.folder = tk::ExecutableFolder();
-    LoadHighScores(g.records, g.folder, *w.recordsList, g.installed);
-    StartMusic(w, g.folder);
+    LoadHighScores(g.records, g.folder, g.installed);
+    FillList(g.records, *w.recordsList, 0);
+    StartMusic(g);
     ResetWaves(g.items);
     g.round.phase = Phase::Menu;
     SetUpOrc(g.orc);

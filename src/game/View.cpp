@@ -154,8 +154,58 @@ void ShowTags(const Tags& tags, tk::Control& layer) {
     }
 }
 
+namespace {
+
+// A gauge's top rests on the scene's bottom edge (out of sight) and rises this many pixels per
+// second of its buff's level.
+constexpr std::int32_t kGaugeRestY = 600;
+constexpr std::int32_t kGaugeRisePerSecond = 8;
+
+float GaugeY(const Buff& b) {
+    return static_cast<float>(kGaugeRestY - kGaugeRisePerSecond * b.level);
+}
+
+}  // namespace
+
+void ShowGauges(const Buffs& buffs, BuffGauges& gauges) {
+    gauges.slowTime->SetY(GaugeY(buffs.slowTime));
+    gauges.pointsToTime->SetY(GaugeY(buffs.pointsToTime));
+    gauges.doubleSpeed->SetY(GaugeY(buffs.doubleSpeed));
+    gauges.magnet->SetY(GaugeY(buffs.magnet));
+    gauges.sponge->SetY(GaugeY(buffs.sponge));
+}
+
+void ShowScore(const Round& round, tk::Label& scoreLabel, const Texts& texts) {
+    scoreLabel.SetText(texts.Score(round.score));
+}
+
+void ShowTime(const Round& round, tk::Label& timeLabel, const Texts& texts) {
+    timeLabel.SetText(texts.TimeLeft(round.secondsLeft));
+}
+
+void FillList(const HighScores& table, tk::ListBox& list, std::int32_t underline) {
+    list.Clear();
+    for (const TableLine& line : TableLines(table)) {
+        list.Add(line.text);
+        // A name too long for the scroll is drawn shortened so that the score stays in view.
+        list.At(list.Count() - 1).keepEnd = line.scoreBytes;
+    }
+    list.BeginUpdate();
+    for (std::size_t p = 0; p < list.Count(); ++p) {
+        tk::ListBox::Item& item = list.At(p);
+        item.color = tk::Color{0, 0, 0, 255};
+        item.font.bold = false;
+        item.font.underline = static_cast<std::int32_t>(p + 1) == underline;
+        item.font.size = 25;
+        item.font.family = kFontFamily;
+    }
+    list.EndUpdate();
+}
+
 void ShowModel(Game& g) {
     ShowOrc(g.orc, g.pictures.orc, g.window.orc);
     ShowItems(g.items, g.pictures.items, *g.window.itemLayer);
     ShowTags(g.tags, *g.window.tagLayer);
+    g.window.backdrop->SetX(g.locations.backdropX);
+    g.window.woods->SetX(g.locations.woodsX);
 }

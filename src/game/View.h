@@ -3,7 +3,10 @@
 #include <string>
 
 #include "items/FallingItems.h"
+#include "locations/Locations.h"
 #include "orc/Orc.h"
+#include "records/HighScores.h"
+#include "round/Round.h"
 #include "scene/GameWindow.h"
 #include "tags/Tags.h"
 #include "toolkit/Picture.h"
@@ -37,6 +40,14 @@ void ShowItems(const FallingItems& items, const ItemPictures& pictures, tk::Cont
 
 // One label for each live tag in the layer, in slot order (later tags on top), as for items.
 void ShowTags(const Tags& tags, tk::Control& layer);
+
+// The gauges rise 8 px per second of buff above the scene's bottom edge.
+void ShowGauges(const Buffs& buffs, BuffGauges& gauges);
+// The plates' texts: the round's score, and the seconds left on its clock.
+void ShowScore(const Round& round, tk::Label& scoreLabel, const Texts& texts);
+void ShowTime(const Round& round, tk::Label& timeLabel, const Texts& texts);
+// Refills the records list with the table's lines, underlining place `underline` (0: none).
+void FillList(const HighScores& table, tk::ListBox& list, std::int32_t underline);
 
 struct Game;
 // Writes the whole model into the scene. Run at the end of every handler that changes it;

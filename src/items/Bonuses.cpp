@@ -29,24 +29,3 @@ void ApplyBonus(ItemKind kind, Tag& tag, Buffs& buffs, CatchOutcome& outcome, tk
         return;
     }
 }
-
-namespace {
-
-// A gauge's top rests on the scene's bottom edge (out of sight) and rises this many pixels per
-// second of its buff's level.
-constexpr std::int32_t kGaugeRestY = 600;
-constexpr std::int32_t kGaugeRisePerSecond = 8;
-
-float GaugeY(const Buff& b) {
-    return static_cast<float>(kGaugeRestY - kGaugeRisePerSecond * b.level);
-}
-
-}  // namespace
-
-void ShowGauges(const Buffs& buffs, BuffGauges& gauges) {
-    gauges.slowTime->SetY(GaugeY(buffs.slowTime));
-    gauges.pointsToTime->SetY(GaugeY(buffs.pointsToTime));
-    gauges.doubleSpeed->SetY(GaugeY(buffs.doubleSpeed));
-    gauges.magnet->SetY(GaugeY(buffs.magnet));
-    gauges.sponge->SetY(GaugeY(buffs.sponge));
-}

@@ -10,10 +10,8 @@
 #include "common/Texts.h"
 #include "common/Touch.h"
 #include "orc/Orc.h"
-#include "scene/GameWindow.h"
 #include "tags/Tags.h"
 #include "toolkit/Random.h"
-#include "toolkit/Scene.h"
 
 // Picture slots 0..200, one per item number: the kinds use 1..16 and 50..55, the rest stay
 // empty.
@@ -111,5 +109,3 @@ void DestroyAllItems(FallingItems& items);
 // catch's tag is styled for it.
 void ApplyBonus(ItemKind kind, Tag& tag, Buffs& buffs, CatchOutcome& outcome, tk::Random& rng,
                 const Texts& texts);
-// The gauges rise 8 px per second of buff above the scene's bottom edge.
-void ShowGauges(const Buffs& buffs, BuffGauges& gauges);

@@ -8,7 +8,6 @@
 #include <functional>
 #include <vector>
 
-#include "common/Fonts.h"
 #include "common/Texts.h"
 #include "toolkit/CodePage.h"
 #include "toolkit/Error.h"
@@ -227,13 +226,11 @@ void SetEntryName(ScoreEntry& e, const std::string& utf8) {
     std::memcpy(e.name + 1, bytes.data(), bytes.size());
 }
 
-void LoadHighScores(HighScores& table, const std::string& folder, tk::ListBox& list,
-                    bool installed) {
+void LoadHighScores(HighScores& table, const std::string& folder, bool installed) {
     const Place place = ChoosePlace(folder, installed);
     table.readFrom = place.readFrom;
     table.saveTo = place.saveTo;
     if (!table.readFrom.empty()) ReadTable(table);
-    FillList(table, list, 0);
 }
 
 void MarkHighScoresFile(const HighScores& table, const std::string& folder) {
@@ -296,8 +293,8 @@ std::int32_t KeepResult(HighScores& table, std::int32_t score, std::string& fail
 
 // A line is "<place>) <name>", padded with two spaces per character short of 18 when the name
 // is short, then the score.
-void FillList(const HighScores& table, tk::ListBox& list, std::int32_t underline) {
-    list.Clear();
+std::vector<TableLine> TableLines(const HighScores& table) {
+    std::vector<TableLine> lines;
     for (std::size_t j = 1; j <= 10; ++j) {
         const ScoreEntry& e = table.places[j];
         if (e.name[0] == 0) continue;
@@ -306,20 +303,9 @@ void FillList(const HighScores& table, tk::ListBox& list, std::int32_t underline
         if (len <= 17) line.append(static_cast<std::size_t>(36 - 2 * len), ' ');
         const std::string score = std::to_string(e.score);
         line += score;
-        list.Add(line);
-        // A name too long for the scroll is drawn shortened so that the score stays in view.
-        list.At(list.Count() - 1).keepEnd = score.size();
+        lines.push_back(TableLine{line, score.size()});
     }
-    list.BeginUpdate();
-    for (std::size_t p = 0; p < list.Count(); ++p) {
-        tk::ListBox::Item& item = list.At(p);
-        item.color = tk::Color{0, 0, 0, 255};
-        item.font.bold = false;
-        item.font.underline = static_cast<std::int32_t>(p + 1) == underline;
-        item.font.size = 25;
-        item.font.family = kFontFamily;
-    }
-    list.EndUpdate();
+    return lines;
 }
 
 void ResetHighScores(HighScores& table) {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "toolkit/Files.h"
-#include "toolkit/Scene.h"
 
 // One place of the table, laid out exactly as a 108-byte slot of Records.dat: a length byte,
 // 100 name bytes (single-byte code page 1251), 3 fill bytes, a little-endian 32-bit score.
@@ -38,9 +37,8 @@ struct HighScores {
 // folder's while the player has none. Nothing is created. Raises tk::Error naming the places
 // tried where neither can be written, or naming a Records.dat that is there but cannot be read.
 // A damaged file gives the places whose slots are whole and is said once on stderr; it stays as
-// it is until the next save. Fills the list.
-void LoadHighScores(HighScores& table, const std::string& folder, tk::ListBox& list,
-                    bool installed = false);
+// it is until the next save.
+void LoadHighScores(HighScores& table, const std::string& folder, bool installed = false);
 // Once start-up has succeeded: a first start that keeps the table in the game folder leaves an
 // empty Records.dat there, as the game always has. A link of that name is never followed.
 void MarkHighScoresFile(const HighScores& table, const std::string& folder);
@@ -48,8 +46,12 @@ void MarkHighScoresFile(const HighScores& table, const std::string& folder);
 // PlayerName); the later places move down and the tenth drops out. Returns the place taken, 0
 // for none.
 std::int32_t EnterResult(HighScores& table, std::int32_t score, const std::string& name = "");
-// Refills the list with the table's lines, underlining place `underline` (0: none).
-void FillList(const HighScores& table, tk::ListBox& list, std::int32_t underline);
+// The table as the records scroll lists it: a line for each place held, best first.
+struct TableLine {
+    std::string text;
+    std::size_t scoreBytes = 0;  // the score at the end of the text
+};
+std::vector<TableLine> TableLines(const HighScores& table);
 // Writes the whole table as it is in memory to its Records.dat (`saveTo`, with the folders it
 // needs): slot 0 zero, then places 1..10. The save holds the table's lock; a Records.dat found
 // damaged is kept aside as "Records.dat.damaged-<date>-<time>" first, and a link that leads to

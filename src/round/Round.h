@@ -5,7 +5,6 @@
 #include "common/Kinds.h"
 #include "common/Texts.h"
 #include "items/FallingItems.h"
-#include "toolkit/Scene.h"
 
 // A round's length on its clock, in seconds, before bonuses and penalties change it.
 inline constexpr std::int32_t kRoundSeconds = 120;
@@ -20,11 +19,9 @@ struct Round {
 };
 
 // A round starts: kRoundSeconds on the clock, no points.
-void ResetRoundForStart(Round& round, tk::Label& scoreLabel, const Texts& texts);
+void ResetRoundForStart(Round& round);
 // Books what a catch earned; the clock never goes below 0 from a catch.
-void BookCatch(Round& round, const CatchOutcome& outcome, tk::Label& scoreLabel,
-               const Texts& texts);
+void BookCatch(Round& round, const CatchOutcome& outcome);
 // One second of the round clock: the clock runs unless slow time holds it, and the spawner is
-// told a second has gone (SpawnerSecond). Refreshes both plates. True when the round is over.
-bool ClockTick(Round& round, const Buffs& buffs, FallingItems& items, tk::Label& timeLabel,
-               tk::Label& scoreLabel, const Texts& texts);
+// told a second has gone (SpawnerSecond). True when the round is over.
+bool ClockTick(Round& round, const Buffs& buffs, FallingItems& items);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "TestGame.h"
+#include "game/View.h"
 #include "records/HighScores.h"
 #include "toolkit/Error.h"
 
@@ -21,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g.records.places = {};
     list.Clear();
     try {
-        LoadHighScores(g.records, g.folder, list);
+        LoadHighScores(g.records, g.folder);
+        FillList(g.records, list, 0);
         FillList(g.records, list, size ? static_cast<std::int32_t>(data[0] % 12) : 0);
     } catch (const tk::Error&) {
         // A file the game cannot use is reported, never a crash.

@@ -5,6 +5,7 @@
 
 #include "TestGame.h"
 #include "game/Frame.h"
+#include "game/View.h"
 #include "items/FallingItems.h"
 
 namespace {
@@ -31,7 +32,8 @@ struct Bonus : ::testing::Test {
         Tag& tag = s.tags.Newest();
         CatchOutcome out;
         ApplyBonus(static_cast<ItemKind>(type), tag, s.buffs, out, s.rng, s.texts);
-        BookCatch(s.round, out, *f.scoreLabel, s.texts);
+        BookCatch(s.round, out);
+        ShowScore(s.round, *f.scoreLabel, s.texts);
     }
     const Tag& TagAt() const { return s.tags.slots[static_cast<std::size_t>(s.tags.count)]; }
 };

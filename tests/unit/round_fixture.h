@@ -52,10 +52,9 @@ struct RoundTest : ::testing::Test {
     Tag& TagAt(int i) { return s().tags.slots[static_cast<std::size_t>(i)]; }
     // A catch of item i, booked as the round tick books it.
     void Eat(int i) {
-        BookCatch(g().round,
-                  EatItem(g().items, i, g().orc, g().tags, g().buffs, g().locations.current,
-                          g().rng, g().texts),
-                  *f().scoreLabel, g().texts);
+        BookCatch(g().round, EatItem(g().items, i, g().orc, g().tags, g().buffs,
+                                     g().locations.current, g().rng, g().texts));
+        ShowScore(g().round, *f().scoreLabel, g().texts);
     }
     bool Move(int i) { return MoveItem(g().items, i, g().buffs, g().orc.feet.x); }
     void Ticks(int n) {
