@@ -30,6 +30,7 @@ void CatchItem(Game& g, std::int32_t i) {
     BookCatch(g.round, got);
     ShowScore(g.round, *w.scoreLabel, g.texts);
     SoundCatch(*w.effects, kind, g.items.comboRow);
+    g.clocks.chewingTick.SetIdle(false);  // a chew to count
 }
 
 // Each item once, oldest first, the new wave included: moved, then tested against the mouth.
@@ -58,6 +59,10 @@ void OnMovementTick(Game& g) {
     ShowModel(g);
     g.window.EndUpdate();
     SoundJump(g, before, charge);
+    // Out of a round and not in flight the tick only shows the orc as its state says, which
+    // only another handler or the player's input changes.
+    if (!g.round.Running() && g.orc.jump != JumpPhase::Airborne)
+        g.clocks.movementTick.SetIdleUntilOtherWork();
 }
 
 void OnAnimationTick(Game& g) {
@@ -98,7 +103,11 @@ void OnTransitionTick(Game& g) {
 }
 
 void OnChewingTick(Game& g) {
+    // Between chews the tick only holds the resting frames, once they are set (by the tick after
+    // the one that ended a chew): it rests until the next catch.
+    const bool resting = !g.orc.eating;
     ChewingTick(g.orc);
+    if (resting) g.clocks.chewingTick.SetIdle(true);
 }
 
 void StartRound(Game& g) {

@@ -153,6 +153,10 @@ void Application::DispatchPad(PadButton b, bool down) {
 }
 
 void Application::Dispatch(const Event& ev) {
+    // An event may change what an idle timer's handler reads. The deadlines before it passed
+    // (at its instant too, for a virtual event after the timers) as they would have.
+    const std::int64_t now = platform_.GetClock().NowUs();
+    scheduler_.OtherWork(ev.afterTimers ? now : now - 1);
     // The machine's pad events change what the pads hold; the game hears of the changes.
     auto feed = [this](const std::vector<Gamepads::Change>& changes) {
         for (const Gamepads::Change& c : changes) DispatchPad(c.button, c.down);

@@ -31,6 +31,23 @@ void Timer::Restart() {
     // to the resume.
     startUs_ = sched_.StandsStill(*this) ? sched_.pausedAtUs_ : sched_.clock_.NowUs();
     k_ = 1;
+    idle_ = IdleKind::No;  // a fresh countdown runs its handler
+}
+
+void Timer::SetIdle(bool idle) {
+    idle_ = idle ? IdleKind::UntilBusy : IdleKind::No;
+}
+
+void Timer::SetIdleUntilOtherWork() {
+    idle_ = IdleKind::UntilOtherWork;
+}
+
+void Timer::PassIdle(std::int64_t upToUs) {
+    if (NextDeadlineUs() > upToUs) return;
+    // Every deadline start + k * period up to upToUs, each as if it had fired.
+    const std::int64_t next = (upToUs - startUs_) / PeriodUs() + 1;
+    fired_ += static_cast<std::uint64_t>(next - k_);
+    k_ = next;
 }
 
 void Timer::SetEnabled(bool e) {
@@ -58,7 +75,7 @@ std::int64_t Timer::NextDeadlineUs() const {
 std::int64_t TimerScheduler::NextDeadlineUs() const {
     std::int64_t best = std::numeric_limits<std::int64_t>::max();
     for (const Timer* t : timers_) {
-        if (!t->running_ && !StandsStill(*t)) best = std::min(best, t->NextDeadlineUs());
+        if (Wakes(*t)) best = std::min(best, t->NextDeadlineUs());
     }
     return best;
 }
@@ -66,7 +83,7 @@ std::int64_t TimerScheduler::NextDeadlineUs() const {
 std::int64_t TimerScheduler::LatestDeadlineUpTo(std::int64_t fromUs, std::int64_t limitUs) const {
     std::int64_t best = fromUs;
     for (const Timer* t : timers_) {
-        if (t->running_ || StandsStill(*t)) continue;
+        if (!Wakes(*t)) continue;
         const std::int64_t d = t->NextDeadlineUs();
         if (d <= limitUs) best = std::max(best, d);
     }
@@ -89,6 +106,12 @@ void TimerScheduler::FireDue(const std::function<void(Timer&)>& invoke, std::int
         if (t->running_ || StandsStill(*t) ||
             t->NextDeadlineUs() > std::min(upToUs, clock_.NowUs()))
             continue;
+        if (t->Idle()) {
+            // In its turn, so that a handler after it that wakes it finds it up to date.
+            t->PassIdle(std::min(upToUs, clock_.NowUs()));
+            continue;
+        }
+        WakeIdleUntilOtherWork(t);
         // Fire once; skip every deadline already passed.
         std::int64_t p = t->PeriodUs();
         std::int64_t nowT = clock_.NowUs();
@@ -100,6 +123,20 @@ void TimerScheduler::FireDue(const std::function<void(Timer&)>& invoke, std::int
         // outlives every loop pass, so the pointer is still good here.
         t->running_ = false;
     }
+}
+
+void TimerScheduler::WakeIdleUntilOtherWork(const Timer* except) {
+    for (Timer* t : timers_) {
+        if (t != except && t->idle_ == Timer::IdleKind::UntilOtherWork)
+            t->idle_ = Timer::IdleKind::No;
+    }
+}
+
+void TimerScheduler::OtherWork(std::int64_t upToUs) {
+    for (Timer* t : timers_) {
+        if (t->Idle() && !t->running_ && !StandsStill(*t)) t->PassIdle(upToUs);
+    }
+    WakeIdleUntilOtherWork(nullptr);
 }
 
 void TimerScheduler::Pause() {

@@ -42,11 +42,24 @@ class Timer {
     bool RunsWhilePaused() const { return runsWhilePaused_; }
     void SetRunsWhilePaused(bool r) { runsWhilePaused_ = r; }
 
+    // An idle timer's handler would change nothing: its deadlines stay on the grid and each is
+    // counted as fired in its turn, but none wakes the loop and the handler is not run.
+    // SetIdle(false) makes it run again from its next deadline. Only for a handler that a
+    // second run in a row leaves as the first one did.
+    void SetIdle(bool idle);
+    // Idle until anything else happens: another timer fires or an event comes (a handler that
+    // reads only what those change).
+    void SetIdleUntilOtherWork();
+    bool Idle() const { return idle_ != IdleKind::No; }
+
     std::function<void()> OnTimer;
 
   private:
     friend class TimerScheduler;
     void Restart();
+    // Counts the deadlines up to `upToUs` as fired without running the handler.
+    void PassIdle(std::int64_t upToUs);
+    enum class IdleKind { No, UntilBusy, UntilOtherWork };
     TimerScheduler& sched_;
     std::string name_;
     int intervalMs_;
@@ -57,6 +70,7 @@ class Timer {
     bool running_ = false;  // its handler is on the stack (a modal box inside it)
     int order_ = 0;         // creation order: the tie-break for equal deadlines
     bool runsWhilePaused_ = false;
+    IdleKind idle_ = IdleKind::No;
 };
 
 class TimerScheduler {
@@ -64,6 +78,7 @@ class TimerScheduler {
     explicit TimerScheduler(const Clock& clock) : clock_(clock) {}
     const Clock& GetClock() const { return clock_; }
 
+    // The next deadline that wakes the loop (an idle timer's do not).
     std::int64_t NextDeadlineUs() const;
     // The latest deadline of a timer that is no later than `limitUs`, at least `fromUs`: the
     // moment to wake so that the timers due from `fromUs` to `limitUs` all fire together.
@@ -74,6 +89,9 @@ class TimerScheduler {
     void FireDue(const std::function<void(Timer&)>& invoke,
                  std::int64_t upToUs = std::numeric_limits<std::int64_t>::max());
     const std::vector<Timer*>& Timers() const { return timers_; }
+    // Something other than a timer happened (an event came): the idle timers due no later than
+    // `upToUs` are counted as fired, and those idle until other work run again.
+    void OtherWork(std::int64_t upToUs);
 
     // Pausing stops every timer where it stands; resuming moves each one's start (and so every
     // deadline of its grid, start + k * period) on by the length of the pause, so what was due
@@ -87,6 +105,8 @@ class TimerScheduler {
   private:
     friend class Timer;
     bool StandsStill(const Timer& t) const { return paused_ && !t.runsWhilePaused_; }
+    bool Wakes(const Timer& t) const { return !t.running_ && !StandsStill(t) && !t.Idle(); }
+    void WakeIdleUntilOtherWork(const Timer* except);
     const Clock& clock_;
     bool paused_ = false;
     std::int64_t pausedAtUs_ = 0;

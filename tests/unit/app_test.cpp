@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -120,7 +121,6 @@ TEST_F(Loop, DrawsOnlyWhenSomethingChangedAndNeverInsideAnUpdate) {
     RunTo(2000);
     EXPECT_EQ(vp.Presents(), 65u);  // nothing changed: no frames
 }
-
 }  // namespace
 
 namespace {
@@ -191,6 +191,100 @@ TEST_F(Loop, TimersDueWithinTheSlackShareAWakeUpNeverEarlyNeverOutOfOrder) {
             EXPECT_LE(f.us, deadline + 2000) << what << " " << k;
         }
         EXPECT_EQ(k, 9) << what;
+    }
+}
+
+// What a run of the loop computed: every change the follower made, with its moment, and the
+// fire counts the probes read.
+struct IdleRun {
+    std::vector<std::pair<std::int64_t, int>> changes;
+    std::vector<std::uint64_t> counts;
+    std::uint64_t waits = 0;  // loop wake-ups
+};
+
+// A machine that counts the loop's waits.
+struct CountingPlatform : tk::VirtualPlatform {
+    std::uint64_t waits = 0;
+    std::optional<tk::Event> WaitEvent(std::int64_t deadlineUs) override {
+        ++waits;
+        return VirtualPlatform::WaitEvent(deadlineUs);
+    }
+};
+
+// A 10 Hz tick and input change `level`; a 64 Hz follower shows it (a handler a second run
+// leaves as the first did); a "chew" timer counts down a chew that input starts, and then
+// only holds its rest value. With `idle` both go idle while they would change nothing.
+IdleRun RunFollower(bool idle, std::int64_t slackUs) {
+    CountingPlatform vp;
+    tk::Application app(vp);
+    tk::Form form(800, 600);
+    app.SetForm(&form);
+    app.SetTimerSlack(slackUs);
+    IdleRun run;
+    int level = 0, shown = 0, chew = 0, rest = -1;
+    tk::Timer anim(app.Timers(), "anim", 100, true);
+    tk::Timer follow(app.Timers(), "follow", 4, false);
+    tk::Timer chewing(app.Timers(), "chew", 100, false);
+    anim.OnTimer = [&] {
+        if (anim.FireCount() % 3 == 0) ++level;  // not every tick changes what is followed
+    };
+    follow.OnTimer = [&] {
+        if (shown != level) run.changes.push_back({vp.Time().NowUs(), shown = level});
+        if (idle) follow.SetIdleUntilOtherWork();
+    };
+    chewing.OnTimer = [&] {
+        const bool resting = chew == 0;
+        if (chew > 0) --chew;
+        if (rest != chew) run.changes.push_back({vp.Time().NowUs(), 1000 + (rest = chew)});
+        if (idle && resting) chewing.SetIdle(true);
+    };
+    auto at = [&](std::int64_t us, bool after, std::function<void()> f) {
+        tk::Event e;
+        e.type = tk::Event::Call;
+        e.afterTimers = after;
+        e.call = std::move(f);
+        vp.Post(us, e);
+    };
+    auto probe = [&](std::int64_t us, bool after) {
+        at(us, after, [&] {
+            run.counts.push_back(follow.FireCount());
+            run.counts.push_back(chewing.FireCount());
+        });
+    };
+    at(3000, false, [&] {
+        follow.SetEnabled(true);  // its grid: 3 ms + k * 15.625 ms
+        chewing.SetEnabled(true);
+    });
+    // Input between deadlines, at a follower's deadline before and after the timers, and a
+    // burst; each one changes what is followed, and some start a chew.
+    const std::int64_t onGrid = 3000 + 40 * 15625;
+    for (const auto& [us, after] : std::vector<std::pair<std::int64_t, bool>>{
+             {250'000, false}, {onGrid, false}, {onGrid + 20 * 15625, true}, {1'400'321, false}}) {
+        at(us, after, [&] {
+            level += 10;
+            chew = 3;
+            if (idle) chewing.SetIdle(false);
+        });
+        probe(us, after);
+    }
+    for (std::int64_t us = 0; us < 3'000'000; us += 277'777) probe(us, us % 2 == 0);
+    for (int k = 1; k <= 4; ++k) probe(3000 + 150 * k * 15625, k % 2 == 0);
+    at(3'000'000, true, [&] { app.Terminate(); });
+    app.Run();
+    run.counts.push_back(follow.FireCount());
+    run.counts.push_back(chewing.FireCount());
+    run.waits = vp.waits;
+    return run;
+}
+
+TEST(IdleTimers, WakeNoLoopAndLeaveEveryChangeAndFireCountAsTheyWere) {
+    for (const std::int64_t slack : {0, 2000}) {
+        const IdleRun busy = RunFollower(false, slack), idle = RunFollower(true, slack);
+        EXPECT_EQ(idle.changes, busy.changes) << "slack " << slack;
+        EXPECT_EQ(idle.counts, busy.counts) << "slack " << slack;
+        ASSERT_GE(busy.changes.size(), 10u);  // the run changes something
+        // Busy, 64 + 10 + 10 wake-ups a second; idle, the 10 Hz tick and the follower after it.
+        EXPECT_LT(idle.waits * 2, busy.waits) << "slack " << slack;
     }
 }
 
