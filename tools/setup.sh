@@ -24,6 +24,7 @@ as_root() {
 # What building and playing need (gettext: the translations' tools, msgfmt and xgettext).
 packages=(build-essential cmake pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev
+  libx11-dev libxext-dev
   fonts-dejavu-core nlohmann-json3-dev libtomlplusplus-dev lame npm gettext)
 # What the tests add: GoogleTest and Google Benchmark; the X tools of the end-to-end tests;
 # clang and its runtime for the fuzzer; the checks of the installed desktop entry, metadata and

@@ -16,6 +16,7 @@
 #include "toolkit/Files.h"
 #include "toolkit/Text.h"
 #include "toolkit/Viewport.h"
+#include "toolkit/X11Presenter.h"
 
 namespace tk {
 
@@ -191,6 +192,10 @@ struct SdlPlatform::Impl {
     FramePresenter presenter;              // what the surface shows: only changes are sent
     SDL_Surface* presentedOn = nullptr;    // the surface it was put on
     std::vector<SDL_Rect> changed;
+    // On a local X11 display frames go through our own shared-memory image instead of the
+    // window's surface, with no round trip to the server per frame; null elsewhere, and from
+    // the first failure on.
+    std::unique_ptr<X11Presenter> x11;
     std::array<bool, SDL_NUM_SCANCODES> windowKeyDown{};  // pressed as a window key
     std::function<void(int, bool)>* onDisplayChanged = nullptr;
 
@@ -217,7 +222,51 @@ struct SdlPlatform::Impl {
     void ComposeAndShow();
     bool ComposesIntoSurface(const SDL_Surface* out, const Viewport& v) const;
     void Changed() const;
+    // Where frames are shown: `Surface` only to read its size, `DrawSurface` to draw into.
+    SDL_Surface* Surface() const;
+    SDL_Surface* DrawSurface();
+    void UpdateAll();
+    void UpdateRects(const std::vector<SDL_Rect>& rects);
+    // Back to the window's own surface after a failure of our image; the next frame goes whole.
+    void DropX11IfFailed();
 };
+
+void SdlPlatform::Impl::DropX11IfFailed() {
+    if (!x11 || !x11->Failed()) return;
+    x11.reset();
+    barsPaintedOn = nullptr;
+    presentedOn = nullptr;
+    directOn = nullptr;
+}
+
+SDL_Surface* SdlPlatform::Impl::Surface() const {
+    if (x11 && !x11->Failed()) return x11->Target();
+    return SDL_GetWindowSurface(window);
+}
+
+SDL_Surface* SdlPlatform::Impl::DrawSurface() {
+    if (x11) {
+        SDL_Surface* s = x11->DrawTarget();
+        if (s || !x11->Failed()) return s;
+        DropX11IfFailed();
+    }
+    return SDL_GetWindowSurface(window);
+}
+
+void SdlPlatform::Impl::UpdateAll() {
+    if (x11)
+        x11->UpdateAll();
+    else
+        SDL_UpdateWindowSurface(window);
+}
+
+void SdlPlatform::Impl::UpdateRects(const std::vector<SDL_Rect>& rects) {
+    if (rects.empty()) return;
+    if (x11)
+        x11->UpdateRects(rects.data(), static_cast<int>(rects.size()));
+    else
+        SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+}
 
 SdlPlatform::SdlPlatform(const AppInfo& app, const std::string& caption, int width, int height)
     : impl_(std::make_unique<Impl>()) {
@@ -255,9 +304,10 @@ SdlPlatform::SdlPlatform(const AppInfo& app, const std::string& caption, int wid
         SDL_Quit();
         throw Error("Cannot open the game window: " + e);
     }
-    // Frames go to the window's own surface (on X11 shared memory the server reads), which is
-    // what SDL's software renderer draws into too; our scaler fills it in one pass.
-    if (!SDL_GetWindowSurface(window_)) {
+    // Frames go to our own shared-memory image on a local X11 display, elsewhere to the
+    // window's own surface; our scaler fills either in one pass.
+    impl_->x11 = X11Presenter::Open(window_);
+    if (!impl_->x11 && !SDL_GetWindowSurface(window_)) {
         std::string e = SDL_GetError();
         SDL_DestroyWindow(window_);
         SDL_Quit();
@@ -278,6 +328,7 @@ SdlPlatform::SdlPlatform(const AppInfo& app, const std::string& caption, int wid
 SdlPlatform::~SdlPlatform() {
     impl_->pads.CloseAll();
     impl_->composer.reset();
+    impl_->x11.reset();  // before the window it draws on
     audio_.reset();
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     SDL_Quit();
@@ -335,7 +386,7 @@ bool SdlPlatform::Fullscreen() const {
 double SdlPlatform::Impl::PixelsPerPoint() const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
-    const SDL_Surface* out = SDL_GetWindowSurface(window);
+    const SDL_Surface* out = Surface();
     if (!out || ww <= 0 || out->w <= 0) return 1.0;
     return static_cast<double>(out->w) / ww;
 }
@@ -440,7 +491,7 @@ bool SdlPlatform::Impl::WindowKey(const SDL_KeyboardEvent& k) {
 Viewport SdlPlatform::Impl::CurrentViewport() const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
-    const SDL_Surface* out = SDL_GetWindowSurface(window);
+    const SDL_Surface* out = Surface();
     return FitViewport(sceneW, sceneH, out ? out->w : ww, out ? out->h : wh, ww, wh, fill);
 }
 
@@ -454,7 +505,7 @@ bool SdlPlatform::Impl::ComposesIntoSurface(const SDL_Surface* out, const Viewpo
 void SdlPlatform::Impl::ComposeAndShow() {
     if (!composer || !lastForm) return;
     const MessageBoxView* box = lastBox ? &*lastBox : nullptr;
-    SDL_Surface* out = SDL_GetWindowSurface(window);
+    SDL_Surface* out = DrawSurface();
     const Viewport v = CurrentViewport();
     if (out && ComposesIntoSurface(out, v)) {
         // Our pixels are premultiplied ARGB and the frame is opaque, so an XRGB surface reads
@@ -471,8 +522,7 @@ void SdlPlatform::Impl::ComposeAndShow() {
         changed.clear();
         for (const PixelRect& r : composer->Changed())
             changed.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
-        if (!changed.empty())
-            SDL_UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
+        UpdateRects(changed);
         return;
     }
     direct = false;
@@ -486,16 +536,17 @@ void SdlPlatform::Impl::Show(bool fresh) {
     if (!composer) return;
     if (!fresh && !framed) {
         // The frame is in the window's surface, or nowhere yet.
-        SDL_Surface* out = SDL_GetWindowSurface(window);
+        DropX11IfFailed();
+        SDL_Surface* out = Surface();
         if (direct && out && out == directOn && ComposesIntoSurface(out, CurrentViewport()))
-            SDL_UpdateWindowSurface(window);  // still there: all of it to the display again
+            UpdateAll();  // still there: all of it to the display again
         else if (lastForm && !lastForm->InUpdate())
             ComposeAndShow();
         return;
     }
     if (!framed) return;
     // A frame not shown leaves the surface behind the composer: the next goes whole.
-    SDL_Surface* out = SDL_GetWindowSurface(window);  // made anew after a change of size
+    SDL_Surface* out = DrawSurface();  // made anew after a change of size
     const Viewport v = CurrentViewport();
     if (!out || v.w <= 0 || v.h <= 0 || (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0)) {
         presentedOn = nullptr;
@@ -525,7 +576,7 @@ void SdlPlatform::Impl::Show(bool fresh) {
         SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
         SDL_BlitScaled(src, nullptr, out, &dst);
         SDL_FreeSurface(src);
-        SDL_UpdateWindowSurface(window);
+        UpdateAll();
         return;
     }
     // Our pixels are premultiplied ARGB and the frame is opaque, so an XRGB surface reads them
@@ -539,9 +590,9 @@ void SdlPlatform::Impl::Show(bool fresh) {
         changed.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
     if (bars)
-        SDL_UpdateWindowSurface(window);
-    else if (!changed.empty())
-        SDL_UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
+        UpdateAll();
+    else
+        UpdateRects(changed);
 }
 
 void SdlPlatform::SetIcon(const Bitmap& picture) {
