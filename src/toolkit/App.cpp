@@ -52,7 +52,7 @@ void Application::Pass() {
     const std::int64_t timers = scheduler_.NextDeadlineUs();
     std::int64_t deadline = timers;
     const bool frameWaits = form_ && form_->Dirty() && !form_->InUpdate();
-    const std::int64_t frame = lastFrameUs_ + minFrameUs_;
+    const std::int64_t frame = FrameDueUs();
     if (frameWaits) deadline = std::min(deadline, frame);  // a frame is waiting
     const auto invoke = [this](Timer& t) {
         if (t.OnTimer) Guard(t.OnTimer);
@@ -85,11 +85,18 @@ void Application::Draw() {
     if (!form_) return;
     if (!form_->Dirty() || form_->InUpdate()) return;
     const std::int64_t now = platform_.GetClock().NowUs();
-    if (now < lastFrameUs_ + minFrameUs_) return;  // drawn with the next pass
+    if (now < FrameDueUs()) return;  // drawn with the next pass
     lastFrameUs_ = now;
     form_->ClearDirty();
     platform_.Present(*form_, OpenMessage());
     ++frames_;
+}
+
+std::int64_t Application::FrameDueUs() const {
+    // Frames are paced from the moment the last one was shown, a little after the deadline
+    // that woke the loop; counted from there the pace would drift off the timers' grid and
+    // need wake-ups of its own. The slack takes that up.
+    return lastFrameUs_ + std::max<std::int64_t>(0, minFrameUs_ - slackUs_);
 }
 
 void Application::UpdateHover() {

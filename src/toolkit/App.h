@@ -142,14 +142,15 @@ class Application {
     float PointerY() const { return py_; }
 
     std::uint64_t FramesDrawn() const { return frames_; }
-    // Frames are shown at most this often (microseconds); changes in between are drawn
-    // together. 0 draws after every loop pass that changed something.
+    // Frames are shown at most this often (microseconds), less the timer slack; changes in
+    // between are drawn together. 0 draws after every loop pass that changed something.
     void SetMinFrameInterval(std::int64_t us) { minFrameUs_ = us; }
     // How late (microseconds) a timer may fire so as to share a wake-up with the timers and the
     // frame due soon after it: the loop then sleeps until the last deadline within that much of
     // the first. Never early, and always in order: a timer's deadlines stay on its grid, and
     // timers fire by deadline, each before any input that came after its deadline. 0 (the
-    // default) wakes at every deadline.
+    // default) wakes at every deadline. A frame may come that much sooner than the minimum
+    // frame interval, so that it is shown in the wake-up of the timer that made it.
     void SetTimerSlack(std::int64_t us) { slackUs_ = us; }
 
   private:
@@ -158,6 +159,7 @@ class Application {
     void DispatchPad(PadButton b, bool down);
     void UpdateHover();
     void Draw();
+    std::int64_t FrameDueUs() const;  // the earliest moment for the next frame
 
     Platform& platform_;
     Controls controls_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -286,6 +287,40 @@ TEST(IdleTimers, WakeNoLoopAndLeaveEveryChangeAndFireCountAsTheyWere) {
         // Busy, 64 + 10 + 10 wake-ups a second; idle, the 10 Hz tick and the follower after it.
         EXPECT_LT(idle.waits * 2, busy.waits) << "slack " << slack;
     }
+}
+
+TEST(FramePace, AFrameSharesTheWakeUpOfTheTimerThatMadeIt) {
+    // Two 64 Hz timers 5 ms apart, each taking 0.3 ms: the frame pace, counted from when the
+    // last frame was shown, must not drift off their grid into wake-ups of its own.
+    CountingPlatform vp;
+    tk::Application app(vp);
+    tk::Form form(800, 600);
+    app.SetForm(&form);
+    app.SetMinFrameInterval(tk::kTimerResolutionUs);
+    app.SetTimerSlack(2000);
+    auto* r = new tk::Rect(&form);
+    tk::Timer a(app.Timers(), "a", 4, true);
+    std::unique_ptr<tk::Timer> b;
+    auto work = [&] {
+        r->SetX(r->X() + 1);
+        vp.Time().Set(vp.Time().NowUs() + 300);
+    };
+    a.OnTimer = work;
+    tk::Event e;
+    e.type = tk::Event::Call;
+    e.call = [&] {
+        b = std::make_unique<tk::Timer>(app.Timers(), "b", 4, true);
+        b->OnTimer = work;
+    };
+    vp.Post(5000, e);
+    e.call = [&] { app.Terminate(); };
+    vp.Post(2'010'000, e);
+    app.Run();
+    EXPECT_EQ(a.FireCount(), 128u);
+    EXPECT_EQ(b->FireCount(), 128u);
+    EXPECT_LE(vp.waits, 2u * 128 + 4);  // one per deadline, the frames among them
+    EXPECT_GE(vp.Presents(), 120u);
+    EXPECT_LE(vp.Presents(), 132u);
 }
 
 }  // namespace
