@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define TK_AVX2_DISPATCH 1
+#endif
 
 namespace tk {
 
@@ -45,11 +49,90 @@ inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
         (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w + 0x00800080u) & 0xFF00FF00u;
     return rb | ag;
 }
+#if defined(TK_AVX2_DISPATCH)
+// Where the processor has AVX2 (checked at run time: the build targets plain x86-64), eight
+// pixels at a time, with the same integer arithmetic as above, so the same pixels.
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// (x * (256 - w) + y * w + 128) >> 8 on 16-bit channels.
+__attribute__((target("avx2"))) inline __m256i Mix16(__m256i x, __m256i y, __m256i wb) {
+    const __m256i wa = _mm256_sub_epi16(_mm256_set1_epi16(256), wb);
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(x, wa), _mm256_mullo_epi16(y, wb)),
+                         _mm256_set1_epi16(128)),
+        8);
+}
+
+// BlendRows for the first multiple of 8 pixels; returns how many it did.
+__attribute__((target("avx2"))) int BlendRowsAvx2(const std::uint32_t* a, const std::uint32_t* b,
+                                                  std::uint32_t* d, int n, std::uint32_t w) {
+    const __m256i wb = _mm256_set1_epi16(static_cast<short>(w)), zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i pa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+        const __m256i pb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        // Unpacking and packing both work within each 128-bit half: the order comes back.
+        const __m256i lo =
+            Mix16(_mm256_unpacklo_epi8(pa, zero), _mm256_unpacklo_epi8(pb, zero), wb);
+        const __m256i hi =
+            Mix16(_mm256_unpackhi_epi8(pa, zero), _mm256_unpackhi_epi8(pb, zero), wb);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+// One scene row of `sceneW` pixels resampled across for the first multiple of 8 output columns:
+// each column blends scene pixels at[i] and nx[i] with nx's weight wt[4 * i] (four copies, one
+// per channel). Returns how many it did.
+__attribute__((target("avx2"))) int AcrossAvx2(const std::uint32_t* s, int sceneW,
+                                               const std::int32_t* at, const std::int32_t* nx,
+                                               const std::uint16_t* wt, std::uint32_t* o, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    const int* px = reinterpret_cast<const int*>(s);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i ia = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + i));
+        const __m256i ib = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(nx + i));
+        __m256i pa, pb;
+        const int base = at[i];
+        if (base + 8 <= sceneW && nx[i + 7] - base < 8) {
+            // Eight columns read at most eight neighbouring scene pixels (a scale of at least
+            // 1): one load and two shuffles instead of sixteen loads.
+            const __m256i from = _mm256_set1_epi32(base);
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + base));
+            pa = _mm256_permutevar8x32_epi32(v, _mm256_sub_epi32(ia, from));
+            pb = _mm256_permutevar8x32_epi32(v, _mm256_sub_epi32(ib, from));
+        } else {
+            pa = _mm256_i32gather_epi32(px, ia, 4);
+            pb = _mm256_i32gather_epi32(px, ib, 4);
+        }
+        // Weights of pixels 0-3 and 4-7; the low unpack of each half holds pixels 0, 1 and
+        // 4, 5, the high one 2, 3 and 6, 7.
+        const __m256i w03 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wt + 4 * i));
+        const __m256i w47 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wt + 4 * i + 16));
+        const __m256i wLo = _mm256_permute2x128_si256(w03, w47, 0x20);
+        const __m256i wHi = _mm256_permute2x128_si256(w03, w47, 0x31);
+        const __m256i lo =
+            Mix16(_mm256_unpacklo_epi8(pa, zero), _mm256_unpacklo_epi8(pb, zero), wLo);
+        const __m256i hi =
+            Mix16(_mm256_unpackhi_epi8(pa, zero), _mm256_unpackhi_epi8(pb, zero), wHi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+#endif
+
 // d = (a * (256 - w) + b * w) / 256 for each channel of n pixels, rounded; with SSE2 four
 // pixels at a time.
 void BlendRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* d, int n,
                std::uint32_t w) {
     int i = 0;
+#if defined(TK_AVX2_DISPATCH)
+    if (HasAvx2()) i = BlendRowsAvx2(a, b, d, n, w);
+#endif
 #if defined(__SSE2__)
     const __m128i wb = _mm_set1_epi16(static_cast<short>(w));
     const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - w));
@@ -69,6 +152,7 @@ void BlendRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* d,
 #endif
     for (; i < n; ++i) d[i] = Lerp(a[i], b[i], w);
 }
+
 }  // namespace
 
 void SharpScaler::Axis(int scene, int out, std::vector<Tap>& taps, std::vector<int>& first,
@@ -96,6 +180,7 @@ void SharpScaler::Axis(int scene, int out, std::vector<Tap>& taps, std::vector<i
 }
 
 void SharpScaler::Prepare(const Viewport& v) {
+    sceneW_ = v.sceneW;
     Axis(v.sceneW, v.w, cols_, colFirst_, colEnd_);
     Axis(v.sceneH, v.h, rows_, rowFirst_, rowEnd_);
     // Across, laid out for four pixels at a time: both scene pixels of each output column (the
@@ -131,6 +216,11 @@ void SharpScaler::Resample(const std::uint32_t* src, int srcStride, std::uint32_
         std::uint32_t* o = across_[static_cast<std::size_t>(k)].data();
         const Tap* t = cols_.data() + x0;
         int i = 0;
+#if defined(TK_AVX2_DISPATCH)
+        if (HasAvx2())
+            i = AcrossAvx2(s, sceneW_, colAt_.data() + x0, colNext_.data() + x0,
+                           colWeight_.data() + 4 * static_cast<std::ptrdiff_t>(x0), o, n);
+#endif
 #if defined(__SSE2__)
         // Four at a time: a pixel alone is a blend with itself at weight 0.
         const __m128i half = _mm_set1_epi16(128), zero = _mm_setzero_si128();

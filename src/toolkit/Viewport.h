@@ -135,6 +135,7 @@ class SharpScaler {
     std::vector<std::uint16_t> colWeight_;       // the next one's weight, once per channel
     std::vector<std::uint32_t> across_[2];       // scene rows resampled across, kept
     std::vector<int> colFirst_, colEnd_, rowFirst_, rowEnd_;
+    int sceneW_ = 0;
 };
 
 // Puts frames of the scene on a window's surface through a viewport at a scale of at least 1,

@@ -396,4 +396,73 @@ TEST(FramePresenter, FillSendsOnlyWhatChangedAndShowsWhatAFullResampleShows) {
     EXPECT_TRUE(presenter.Put(scene.data(), v, out.data(), outW).empty());
 }
 
+// The sharp resample worked out pixel by pixel in plain integers: nearest neighbour up to the
+// next whole multiple, then a bilinear sample at each output pixel's centre, across first,
+// with weights in 256ths.
+struct Taps {
+    std::vector<int> at;
+    std::vector<std::uint32_t> next;
+};
+Taps PlainTaps(int scene, int out) {
+    Taps t;
+    const int n = (out + scene - 1) / scene, big = n * scene;
+    for (int x = 0; x < out; ++x) {
+        const double u = (x + 0.5) * big / out - 0.5;
+        const int i0 = static_cast<int>(std::floor(u));
+        const int s0 = std::clamp(i0, 0, big - 1) / n, s1 = std::clamp(i0 + 1, 0, big - 1) / n;
+        t.at.push_back(s0);
+        t.next.push_back(s1 != s0 ? static_cast<std::uint32_t>(std::lround((u - i0) * 256)) : 0);
+    }
+    return t;
+}
+std::uint32_t PlainBlend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    std::uint32_t p = 0;
+    for (int shift : {0, 8, 16, 24}) {
+        const std::uint32_t ca = (a >> shift) & 255, cb = (b >> shift) & 255;
+        p |= ((ca * (256 - w) + cb * w + 128) >> 8) << shift;
+    }
+    return p;
+}
+
+TEST(SharpScaler, EveryPartResampledIsWhatPlainArithmeticGives) {
+    // Parts of odd sizes and places, so that every pixel count is left over after the batches
+    // of eight and four.
+    constexpr int kW = 200, kH = 150;
+    std::vector<std::uint32_t> scene(kW * kH);
+    for (std::size_t i = 0; i < scene.size(); ++i)
+        scene[i] = 0xFF000000u | (static_cast<std::uint32_t>(i) * 2654435761u & 0xFFFFFFu);
+    struct Case {
+        int outW, outH, x0, y0, x1, y1;
+    };
+    for (const Case& c : {Case{360, 270, 0, 0, 360, 270}, Case{360, 270, 3, 5, 364, 200},
+                          Case{250, 190, 7, 1, 19, 30}, Case{399, 299, 100, 100, 113, 101}}) {
+        const tk::Viewport v = tk::FitViewport(kW, kH, c.outW, c.outH, c.outW, c.outH, true);
+        const int x1 = std::min(c.x1, v.w), y1 = std::min(c.y1, v.h);
+        SCOPED_TRACE(std::to_string(v.w) + " x " + std::to_string(v.h) + " from " +
+                     std::to_string(c.x0) + ", " + std::to_string(c.y0));
+        tk::SharpScaler sharp;
+        sharp.Prepare(v);
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(v.w) * v.h, 0);
+        sharp.Resample(scene.data(), kW, out.data(), v.w, c.x0, c.y0, x1, y1);
+        const Taps cols = PlainTaps(kW, v.w), rows = PlainTaps(kH, v.h);
+        auto across = [&](int sy, int x) {
+            const std::uint32_t* r = scene.data() + sy * kW;
+            const int at = cols.at[x];
+            return cols.next[x] ? PlainBlend(r[at], r[at + 1], cols.next[x]) : r[at];
+        };
+        int wrong = 0;
+        for (int y = 0; y < v.h; ++y)
+            for (int x = 0; x < v.w; ++x) {
+                const bool inside = x >= c.x0 && x < x1 && y >= c.y0 && y < y1;
+                const int sy = rows.at[y];
+                const std::uint32_t want =
+                    !inside        ? 0
+                    : rows.next[y] ? PlainBlend(across(sy, x), across(sy + 1, x), rows.next[y])
+                                   : across(sy, x);
+                wrong += out[static_cast<std::size_t>(y) * v.w + x] != want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 }  // namespace
