@@ -217,7 +217,7 @@ struct CountingPlatform : tk::VirtualPlatform {
 // only holds its rest value. With `idle` both go idle while they would change nothing.
 IdleRun RunFollower(bool idle, std::int64_t slackUs) {
     CountingPlatform vp;
-    tk::Application app(vp);
+    tk::Application app(vp, GameInfo().controls);
     tk::Form form(800, 600);
     app.SetForm(&form);
     app.SetTimerSlack(slackUs);
@@ -293,7 +293,7 @@ TEST(FramePace, AFrameSharesTheWakeUpOfTheTimerThatMadeIt) {
     // Two 64 Hz timers 5 ms apart, each taking 0.3 ms: the frame pace, counted from when the
     // last frame was shown, must not drift off their grid into wake-ups of its own.
     CountingPlatform vp;
-    tk::Application app(vp);
+    tk::Application app(vp, GameInfo().controls);
     tk::Form form(800, 600);
     app.SetForm(&form);
     app.SetMinFrameInterval(tk::kTimerResolutionUs);
