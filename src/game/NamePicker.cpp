@@ -6,7 +6,6 @@
 
 #include "common/Texts.h"
 #include "game/Game.h"
-#include "game/Pause.h"
 #include "game/Screens.h"
 #include "game/Sounds.h"
 #include "toolkit/Files.h"
@@ -312,7 +311,7 @@ void ShowNamePicker(Game& g) {
         l->SetVisible(true);
     }
     w.EndUpdate();
-    PlaceVolumeLabel(g);
+    PlaceVolumeLabel(g.window);
 }
 
 void HideNamePicker(Game& g) {

@@ -55,35 +55,13 @@ void ShowPauseOverlay(GameWindow& w, bool shown) {
     w.pauseHint->SetVisible(shown);
 }
 
-// The box a label's text and plate take, in scene px: x0, y0, x1, y1.
-struct Box {
-    float x0, y0, x1, y1;
-    bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-
-Box BoxOf(const tk::Control& c, float padX = 0, float padY = 0) {
-    return {c.SceneX() - padX, c.SceneY() - padY, c.SceneX() + c.Width() + padX,
-            c.SceneY() + c.Height() + padY};
-}
-
-// What the volume label must leave clear: the text of every screen shown over the scene (its
-// title, rows, pictures, keys and note) and the pause's own.
-bool CoversAnyText(const GameWindow& w, const Box& b) {
-    for (const tk::Control* c : w.overlay->Children()) {
-        if (c == w.volumeLabel || c == w.pauseOverlay || c == w.panel.backdrop || !c->Visible())
-            continue;
-        if (b.Meets(BoxOf(*c))) return true;
-    }
-    return false;
-}
-
 void SoundChanged(Game& g) {
     ApplySoundSettings(g);
     ShowVolumeLabel(g.window,
                     g.settings.mute ? g.texts.SoundOff() : g.texts.Volume(g.settings.volume));
     g.clocks.volumeLabelTimer.SetEnabled(false);  // a fresh 1.5 s from this change
     g.clocks.volumeLabelTimer.SetEnabled(true);
-    PlaceVolumeLabel(g);
+    PlaceVolumeLabel(g.window);
     if (g.settingsChanged) g.settingsChanged(g.settings);
 }
 
@@ -175,32 +153,6 @@ void StepVolume(Game& g, int steps) {
 void ToggleMute(Game& g) {
     g.settings.mute = !g.settings.mute;
     SoundChanged(g);
-}
-
-void PlaceVolumeLabel(Game& g) {
-    GameWindow& w = g.window;
-    tk::Label* l = w.volumeLabel;
-    if (!l->Visible()) return;
-    // Near the top in the middle, as over a round; else a corner, top first.
-    constexpr float kMargin = 16, kTop = 24;
-    const float wide = l->Width(), high = l->Height();
-    const std::pair<float, float> places[] = {
-        {std::round((800 - wide) / 2), kTop},
-        {800 - kMargin - tk::Label::kPlatePadX - wide, kTop},
-        {kMargin + tk::Label::kPlatePadX, kTop},
-        {800 - kMargin - tk::Label::kPlatePadX - wide, 600 - kMargin - high},
-        {kMargin + tk::Label::kPlatePadX, 600 - kMargin - high},
-    };
-    for (const auto& [x, y] : places) {
-        const Box b{x - tk::Label::kPlatePadX, y - tk::Label::kPlatePadY,
-                    x + wide + tk::Label::kPlatePadX, y + high + tk::Label::kPlatePadY};
-        if (!CoversAnyText(w, b)) {
-            l->SetPosition(x, y);
-            return;
-        }
-    }
-    // Nowhere clear (the options screen, whose own rows say the volume): not shown this time.
-    l->SetVisible(false);
 }
 
 void OnVolumeLabelTimer(Game& g) {

@@ -31,8 +31,5 @@ void ApplySoundSettings(Game& g);
 // One step of 10 % up (+1) or down (-1), between 0 and 100; a step unmutes.
 void StepVolume(Game& g, int steps);
 void ToggleMute(Game& g);
-// The volume label, while it shows, where it covers no text of the screen in front: near the top
-// in the middle, else a corner; hidden where every place would cover some.
-void PlaceVolumeLabel(Game& g);
 // The volume label's time is up.
 void OnVolumeLabelTimer(Game& g);

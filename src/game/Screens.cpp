@@ -415,7 +415,7 @@ void Refresh(Game& g) {
     w.pauseHint->SetVisible(pauseMenu);
     if (!any) {
         w.EndUpdate();
-        PlaceVolumeLabel(g);
+        PlaceVolumeLabel(g.window);
         return;
     }
     const Panel p = Front(g);
@@ -469,7 +469,7 @@ void Refresh(Game& g) {
         }
     }
     w.EndUpdate();
-    PlaceVolumeLabel(g);
+    PlaceVolumeLabel(g.window);
 }
 
 void Back(Game& g) {

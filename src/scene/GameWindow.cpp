@@ -1,11 +1,36 @@
 #include "scene/GameWindow.h"
 
+#include <cmath>
+#include <utility>
+
 #include "common/Fonts.h"
 #include "common/GameInfo.h"
 #include "common/Texts.h"
 #include "scene/Embedded.h"
 
 namespace {
+
+// The box a label's text and plate take, in scene px: x0, y0, x1, y1.
+struct Box {
+    float x0, y0, x1, y1;
+    bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+Box BoxOf(const tk::Control& c, float padX = 0, float padY = 0) {
+    return {c.SceneX() - padX, c.SceneY() - padY, c.SceneX() + c.Width() + padX,
+            c.SceneY() + c.Height() + padY};
+}
+
+// What the volume label must leave clear: the text of every screen shown over the scene (its
+// title, rows, pictures, keys and note) and the pause's own.
+bool CoversAnyText(const GameWindow& w, const Box& b) {
+    for (const tk::Control* c : w.overlay->Children()) {
+        if (c == w.volumeLabel || c == w.pauseOverlay || c == w.panel.backdrop || !c->Visible())
+            continue;
+        if (b.Meets(BoxOf(*c))) return true;
+    }
+    return false;
+}
 
 tk::Image* MakeImage(tk::Control* parent, const char* name, float x, float y, float w, float h) {
     auto* c = new tk::Image(parent);
@@ -181,6 +206,31 @@ void ShowVolumeLabel(GameWindow& w, const std::string& text) {
     w.volumeLabel->SetText(text);
     w.volumeLabel->SetX((w.Width() - w.volumeLabel->Width()) / 2);
     w.volumeLabel->SetVisible(true);
+}
+
+void PlaceVolumeLabel(GameWindow& w) {
+    tk::Label* l = w.volumeLabel;
+    if (!l->Visible()) return;
+    // Near the top in the middle, as over a round; else a corner, top first.
+    constexpr float kMargin = 16, kTop = 24;
+    const float wide = l->Width(), high = l->Height();
+    const std::pair<float, float> places[] = {
+        {std::round((w.Width() - wide) / 2), kTop},
+        {w.Width() - kMargin - tk::Label::kPlatePadX - wide, kTop},
+        {kMargin + tk::Label::kPlatePadX, kTop},
+        {w.Width() - kMargin - tk::Label::kPlatePadX - wide, w.Height() - kMargin - high},
+        {kMargin + tk::Label::kPlatePadX, w.Height() - kMargin - high},
+    };
+    for (const auto& [x, y] : places) {
+        const Box b{x - tk::Label::kPlatePadX, y - tk::Label::kPlatePadY,
+                    x + wide + tk::Label::kPlatePadX, y + high + tk::Label::kPlatePadY};
+        if (!CoversAnyText(w, b)) {
+            l->SetPosition(x, y);
+            return;
+        }
+    }
+    // Nowhere clear (the options screen, whose own rows say the volume): not shown this time.
+    l->SetVisible(false);
 }
 
 GameWindow::~GameWindow() = default;

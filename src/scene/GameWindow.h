@@ -93,3 +93,6 @@ class GameWindow : public tk::Form {
 void ShowTexts(GameWindow& w, const Texts& texts);
 // Shows `text` in the volume label, centred near the top (its clock hides it again).
 void ShowVolumeLabel(GameWindow& w, const std::string& text);
+// The volume label, while it shows, where it covers no text of the screen in front: near the top
+// in the middle, else a corner; hidden where every place would cover some.
+void PlaceVolumeLabel(GameWindow& w);
