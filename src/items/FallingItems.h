@@ -92,6 +92,18 @@ void SpawnerSecond(FallingItems& items, bool clockHeld);
 void CountDownToWave(FallingItems& items, const Buffs& buffs, tk::Random& rng);
 // Appends one new item: random kind, size, speed, flight, place and angle.
 void SpawnItem(FallingItems& items, tk::Random& rng);
+// An item as it comes into the scene: what it is, where, how big, turned how far, and how it
+// flies.
+struct ItemSpawn {
+    ItemKind kind{};
+    float x = 0, y = 0;  // top left corner, scene pixels
+    float side = 0;      // it is square, pixels
+    float angle = 0;     // degrees, clockwise
+    double speed = 0.0;  // vertical pixels per round tick; negative while rising
+    Flight flight = Flight::Straight;
+};
+// Appends that item as the newest (drawn in front of every older one), not yet fading.
+FallingItem& AddItem(FallingItems& items, const ItemSpawn& spawn);
 // One round tick of item i: flight, magnet, spin, fading, landing; true if it was removed.
 bool MoveItem(FallingItems& items, std::int32_t i, const Buffs& buffs, float orcAnchorX);
 // Builds item i's 20 x 20 catch square and tests it against the mouth.

@@ -67,41 +67,48 @@ void CountDownToWave(FallingItems& items, const Buffs& buffs, tk::Random& rng) {
 
 // The order of the random draws is part of the rules: every later draw follows from it.
 void SpawnItem(FallingItems& items, tk::Random& rng) {
+    ItemSpawn s;
+    if (items.secondsToBonus > 0) {
+        s.side = static_cast<float>(Draw(rng, kFoodSide));
+        s.kind = static_cast<ItemKind>(Draw(rng, kFoodKind));
+        s.speed = Draw(rng, kFoodSpeed);
+        s.flight = Flight::Straight;
+        if (Draw(rng, kThrowChance) == 1) {
+            s.flight = static_cast<Flight>(Draw(rng, kThrowSide));
+            s.speed = Draw(rng, kThrownSpeed);
+        }
+    } else {
+        s.kind = static_cast<ItemKind>(Draw(rng, kBonusKind));
+        s.side = kBonusSide;
+        items.secondsToBonus = Draw(rng, kSecondsToBonus);
+        s.speed = Draw(rng, kBonusSpeed);
+        s.flight = Flight::Straight;  // bonuses always fall straight
+    }
+
+    s.x = static_cast<float>(Draw(rng, kStartX));
+    s.y = kStartY;
+    if (s.flight == Flight::FromRight) s.x = kFromRightX;
+    if (s.flight == Flight::FromLeft) s.x = kFromLeftX;
+    if (s.flight != Flight::Straight) s.y = static_cast<float>(Draw(rng, kThrownY));
+    s.angle = static_cast<float>(Draw(rng, kStartAngle));
+    AddItem(items, s);
+}
+
+FallingItem& AddItem(FallingItems& items, const ItemSpawn& spawn) {
     items.count += 1;
     // Slots the re-sizing adds start zeroed; after a round end slot 1 of the old list is reused,
     // and every field below is written anew.
     items.slots.resize(static_cast<std::size_t>(items.count) + 1);
     FallingItem& f = items.At(items.count);
-
-
-    if (items.secondsToBonus > 0) {
-        const std::int32_t size = Draw(rng, kFoodSide);
-        f.width = static_cast<float>(size);
-        f.height = static_cast<float>(size);
-        f.kind = static_cast<ItemKind>(Draw(rng, kFoodKind));
-        f.speed = Draw(rng, kFoodSpeed);
-        f.flight = Flight::Straight;
-        if (Draw(rng, kThrowChance) == 1) {
-            f.flight = static_cast<Flight>(Draw(rng, kThrowSide));
-            f.speed = Draw(rng, kThrownSpeed);
-        }
-    } else {
-        f.kind = static_cast<ItemKind>(Draw(rng, kBonusKind));
-        f.width = kBonusSide;
-        f.height = kBonusSide;
-        items.secondsToBonus = Draw(rng, kSecondsToBonus);
-        f.speed = Draw(rng, kBonusSpeed);
-        f.flight = Flight::Straight;  // bonuses always fall straight
-    }
-
-    float x = static_cast<float>(Draw(rng, kStartX));
-    float y = kStartY;
-    if (f.flight == Flight::FromRight) x = kFromRightX;
-    if (f.flight == Flight::FromLeft) x = kFromLeftX;
-    if (f.flight != Flight::Straight) y = static_cast<float>(Draw(rng, kThrownY));
-    f.x = x;
-    f.y = y;
-    f.angle = static_cast<float>(Draw(rng, kStartAngle));
+    f.kind = spawn.kind;
+    f.x = spawn.x;
+    f.y = spawn.y;
+    f.width = spawn.side;
+    f.height = spawn.side;
+    f.angle = spawn.angle;
+    f.speed = spawn.speed;
+    f.flight = spawn.flight;
     f.fading = false;  // until the item lands
     f.fade = kFadeProgressAtStart;
+    return f;
 }

@@ -59,32 +59,32 @@ TEST_F(RoundTest, TheCatchSquareRoundsTheCentreHalfToEven) {
     };
     NoWaves();
     for (const Case& c : cases) {
-        AddItem(3, c.x, c.y, 0, 0, c.size);
-        s().orc.mouth = c.want;
-        EXPECT_TRUE(CatchTest(g().items, s().items.count, g().orc.mouth));
-        EXPECT_EQ(s().items.lastCatchSquare, c.want) << c.x << ", " << c.y;
-        s().orc.mouth = ScreenRect{c.want.right + 1, c.want.top, c.want.right + 30, c.want.bottom};
-        EXPECT_FALSE(CatchTest(g().items, s().items.count, g().orc.mouth));
+        Spawn(ItemKind::Apple3, c.x, c.y, 0, Flight::Straight, c.size);
+        g().orc.mouth = c.want;
+        EXPECT_TRUE(CatchTest(g().items, g().items.count, g().orc.mouth));
+        EXPECT_EQ(g().items.lastCatchSquare, c.want) << c.x << ", " << c.y;
+        g().orc.mouth = ScreenRect{c.want.right + 1, c.want.top, c.want.right + 30, c.want.bottom};
+        EXPECT_FALSE(CatchTest(g().items, g().items.count, g().orc.mouth));
     }
 }
 
 TEST_F(RoundTest, ThreeMeatCatchesInARow) {
     NoWaves();
-    AddItem(12, 100, 100, 1, 0);
-    AddItem(13, 200, 100, 1, 0);
-    AddItem(14, 300, 100, 1, 0);
-    s().orc.mouth = kWideMouth;
+    Spawn(ItemKind::Meat1, 100, 100, 1);
+    Spawn(ItemKind::Meat2, 200, 100, 1);
+    Spawn(ItemKind::Meat3, 300, 100, 1);
+    g().orc.mouth = kWideMouth;
     Ticks(1);
-    EXPECT_EQ(s().items.count, 0);
-    EXPECT_TRUE(f().itemLayer->Children().empty());
-    EXPECT_EQ(s().round.score, 2 + 4 + 6);
-    EXPECT_EQ(s().items.comboRow, 2);
-    EXPECT_EQ(s().items.lastEaten, FoodFamily::Meat);
-    EXPECT_TRUE(s().orc.eating);
-    EXPECT_EQ(f().scoreLabel->Text(), "Счет : 12 Очков");
-    EXPECT_EQ(s().orc.girth, 2.5);
-    EXPECT_EQ(s().orc.speed, 3.5);
-    ASSERT_EQ(s().tags.count, 3);
+    EXPECT_EQ(g().items.count, 0);
+    EXPECT_TRUE(w().itemLayer->Children().empty());
+    EXPECT_EQ(g().round.score, 2 + 4 + 6);
+    EXPECT_EQ(g().items.comboRow, 2);
+    EXPECT_EQ(g().items.lastEaten, FoodFamily::Meat);
+    EXPECT_TRUE(g().orc.eating);
+    EXPECT_EQ(w().scoreLabel->Text(), "Счет : 12 Очков");
+    EXPECT_EQ(g().orc.girth, 2.5);
+    EXPECT_EQ(g().orc.speed, 3.5);
+    ASSERT_EQ(g().tags.count, 3);
     const char* texts[] = {"+2", "+4 КОМБО X2!", "+6 КОМБО X3!"};
     const float sizes[] = {25, 28, 31};
     for (int k = 1; k <= 3; ++k) {
@@ -105,13 +105,13 @@ TEST_F(RoundTest, ThreeMeatCatchesInARow) {
 
 TEST_F(RoundTest, ACatchDrawsTagSpeedAngleAndColourInThatOrder) {
     NoWaves();
-    AddItem(2, 150, 250, 0, 0);
-    s().orc.mouth = kWideMouth;
-    s().items.lastEaten = FoodFamily::None;
-    s().items.comboRow = 0;
-    s().rng.SetState(0);
+    Spawn(ItemKind::Apple2, 150, 250, 0);
+    g().orc.mouth = kWideMouth;
+    g().items.lastEaten = FoodFamily::None;
+    g().items.comboRow = 0;
+    g().rng.SetState(0);
     Ticks(1);
-    ASSERT_EQ(s().tags.count, 1);
+    ASSERT_EQ(g().tags.count, 1);
     // From state 0: speed 1, angle 11, then green R 86, G 211, B 27.
     const Tag& t = TagAt(1);
     EXPECT_DOUBLE_EQ(t.speed, 1 - 0.005);
@@ -121,7 +121,7 @@ TEST_F(RoundTest, ACatchDrawsTagSpeedAngleAndColourInThatOrder) {
     EXPECT_EQ(t.blue, 27);
     EXPECT_EQ(t.text, "+1");  // the first catch since start-up
     EXPECT_EQ(t.fontSize, 25);
-    EXPECT_EQ(s().round.score, 1);
+    EXPECT_EQ(g().round.score, 1);
 }
 
 // Bonuses and rubbish carry category 0, which no food has: they break a running combo.
@@ -151,25 +151,25 @@ TEST_F(RoundTest, TheComboFollowsTheFoodCategory) {
         {"carried over from the last round", 5, 1, {13}, {"+6 КОМБО X3!"}, 2, 5, 6},
     };
     NoWaves();
-    s().orc.mouth = kWideMouth;
+    g().orc.mouth = kWideMouth;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        s().items.lastEaten = static_cast<FoodFamily>(c.lastEated);
-        s().items.comboRow = c.row;
-        s().round.score = 0;
-        s().round.secondsLeft = 100;
-        s().buffs.pointsToTime.level = -1.0;
-        for (int ty : c.kind) AddItem(ty, 300, 100, 1, 0);
+        g().items.lastEaten = static_cast<FoodFamily>(c.lastEated);
+        g().items.comboRow = c.row;
+        g().round.score = 0;
+        g().round.secondsLeft = 100;
+        g().buffs.pointsToTime.level = -1.0;
+        for (int ty : c.kind) Spawn(static_cast<ItemKind>(ty), 300, 100, 1);
         Ticks(1);
-        ASSERT_EQ(s().tags.count, static_cast<int>(c.kind.size()));
+        ASSERT_EQ(g().tags.count, static_cast<int>(c.kind.size()));
         for (std::size_t k = 0; k < c.texts.size(); ++k) {
             if (c.texts[k].empty()) continue;
             EXPECT_EQ(TagAt(static_cast<int>(k) + 1).text, c.texts[k]);
         }
-        EXPECT_EQ(s().items.comboRow, c.row_after);
-        EXPECT_EQ(Num(s().items.lastEaten), c.lastEated_after);
-        EXPECT_EQ(s().round.score, c.score);
-        while (s().tags.count > 0) RemoveTag(g().tags, 1);
+        EXPECT_EQ(g().items.comboRow, c.row_after);
+        EXPECT_EQ(Num(g().items.lastEaten), c.lastEated_after);
+        EXPECT_EQ(g().round.score, c.score);
+        while (g().tags.count > 0) RemoveTag(g().tags, 1);
     }
 }
 
@@ -189,22 +189,22 @@ TEST_F(RoundTest, PointsBecomeSecondsUnderTheBuff) {
         {"meat in a combo, buff off", -1.0, 12, 1, 100, 4, "+4 КОМБО X2!"},
     };
     NoWaves();
-    s().orc.mouth = kWideMouth;
+    g().orc.mouth = kWideMouth;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        s().buffs.pointsToTime.level = c.buff3;
-        s().round.secondsLeft = 100;
-        s().round.score = 0;
-        s().items.lastEaten =
+        g().buffs.pointsToTime.level = c.buff3;
+        g().round.secondsLeft = 100;
+        g().round.score = 0;
+        g().items.lastEaten =
             c.row > 0 ? (c.kind <= 11 ? FoodFamily::Apple : FoodFamily::Meat) : FoodFamily::None;
-        s().items.comboRow = c.row - 1;
-        f().scoreLabel->SetText("stale");
-        AddItem(c.kind, 300, 100, 1, 0);
+        g().items.comboRow = c.row - 1;
+        w().scoreLabel->SetText("stale");
+        Spawn(static_cast<ItemKind>(c.kind), 300, 100, 1);
         Ticks(1);
-        EXPECT_EQ(s().round.secondsLeft, c.wantTime);
-        EXPECT_EQ(s().round.score, c.wantScore);
-        EXPECT_EQ(TagAt(s().tags.count).text, c.text);
-        EXPECT_EQ(f().scoreLabel->Text(), "Счет : " + std::to_string(c.wantScore) + " Очков");
+        EXPECT_EQ(g().round.secondsLeft, c.wantTime);
+        EXPECT_EQ(g().round.score, c.wantScore);
+        EXPECT_EQ(TagAt(g().tags.count).text, c.text);
+        EXPECT_EQ(w().scoreLabel->Text(), "Счет : " + std::to_string(c.wantScore) + " Очков");
     }
 }
 
@@ -218,18 +218,18 @@ TEST_F(RoundTest, RubbishCostsTenSecondsAndTheClockStopsAtZero) {
         {15, 7, -1.0, 0}, {16, 10, -1.0, 0}, {15, 11, -1.0, 1}, {16, 30, 5.0, 20},  // buff or not
     };
     NoWaves();
-    s().orc.mouth = kWideMouth;
+    g().orc.mouth = kWideMouth;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
-        s().round.secondsLeft = c.time;
-        s().buffs.pointsToTime.level = c.buff3;
-        s().round.score = 5;
-        AddItem(c.kind, 300, 100, 1, 0);
+        g().round.secondsLeft = c.time;
+        g().buffs.pointsToTime.level = c.buff3;
+        g().round.score = 5;
+        Spawn(static_cast<ItemKind>(c.kind), 300, 100, 1);
         Ticks(1);
-        EXPECT_EQ(s().round.secondsLeft, c.want);
-        EXPECT_EQ(s().round.score, 5);
-        EXPECT_EQ(s().orc.girth, 1.0);
-        const Tag& t = TagAt(s().tags.count);
+        EXPECT_EQ(g().round.secondsLeft, c.want);
+        EXPECT_EQ(g().round.score, 5);
+        EXPECT_EQ(g().orc.girth, 1.0);
+        const Tag& t = TagAt(g().tags.count);
         EXPECT_EQ(t.text, "-10 секунд!");
         EXPECT_EQ(t.fontSize, 25);
         EXPECT_EQ((std::vector<double>{t.red, t.green, t.blue}),
@@ -261,42 +261,42 @@ TEST_F(RoundTest, GirthAndWalkingSpeed) {
     // Eaten directly: in location 2 the round tick's inertia step sets the speed itself.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        s().locations.current = static_cast<Location>(c.location);
-        s().orc.girth = c.fatty;
-        s().orc.speed = c.location == 1 ? 6.0 - c.fatty : 5.0;
-        AddItem(c.kind, 300, 100, 1, 0);
-        Eat(s().items.count);
-        EXPECT_EQ(s().items.count, 0);
-        EXPECT_EQ(s().orc.girth, c.wantFatty);
-        EXPECT_EQ(s().orc.speed, c.wantSpeed);
+        g().locations.current = static_cast<Location>(c.location);
+        g().orc.girth = c.fatty;
+        g().orc.speed = c.location == 1 ? 6.0 - c.fatty : 5.0;
+        Spawn(static_cast<ItemKind>(c.kind), 300, 100, 1);
+        Eat(g().items.count);
+        EXPECT_EQ(g().items.count, 0);
+        EXPECT_EQ(g().orc.girth, c.wantFatty);
+        EXPECT_EQ(g().orc.speed, c.wantSpeed);
     }
 }
 
 TEST_F(RoundTest, EightMeatCatchesMakeTheOrcAsFatAsItGets) {
     NoWaves();
-    s().orc.mouth = kWideMouth;
+    g().orc.mouth = kWideMouth;
     for (int k = 1; k <= 9; ++k) {
-        AddItem(12 + k % 3, 300, 100, 1, 0);
+        Spawn(static_cast<ItemKind>(12 + k % 3), 300, 100, 1);
         Ticks(1);
-        EXPECT_EQ(s().orc.girth, std::min(1.0 + 0.5 * k, 5.0)) << k;
-        EXPECT_EQ(s().orc.speed + s().orc.girth, 6.0) << k;
+        EXPECT_EQ(g().orc.girth, std::min(1.0 + 0.5 * k, 5.0)) << k;
+        EXPECT_EQ(g().orc.speed + g().orc.girth, 6.0) << k;
     }
 }
 
 TEST_F(RoundTest, LyingAndRisingItemsCanBeCaught) {
     NoWaves();
-    FallingItem& lying = AddItem(3, 100, 520, 0, 0);
+    FallingItem& lying = Spawn(ItemKind::Apple3, 100, 520, 0);
     lying.fading = true;
     lying.fade = 40.0f;
-    AddItem(50, 400, 300, -6, 3, 80);
-    s().orc.mouth = ScreenRect{0, 500, 800, 600};  // over the lying one only
+    Spawn(ItemKind::SlowTimeBonus, 400, 300, -6, Flight::Bounced, 80);
+    g().orc.mouth = ScreenRect{0, 500, 800, 600};  // over the lying one only
     Ticks(1);
-    EXPECT_EQ(s().items.count, 1);
+    EXPECT_EQ(g().items.count, 1);
     EXPECT_EQ(Item(1).kind, ItemKind::SlowTimeBonus);
-    s().orc.mouth = ScreenRect{400, 300, 500, 400};
+    g().orc.mouth = ScreenRect{400, 300, 500, 400};
     Ticks(1);
-    EXPECT_EQ(s().items.count, 0);
-    EXPECT_EQ(s().tags.count, 2);
+    EXPECT_EQ(g().items.count, 0);
+    EXPECT_EQ(g().tags.count, 2);
 }
 
 }  // namespace

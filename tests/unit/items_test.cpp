@@ -64,37 +64,37 @@ void ExpectItem(const Game& s, int slot, const Expect& e) {
 // BonusChance (10). Values worked out by hand from the generator's rule, in the order size,
 // type, speed, one-in-five, [side, speed], X, [Y], rotation.
 TEST_F(RoundTest, TheDrawsOfTheFirstWavesAndThrownItemsFromBothSides) {
-    ASSERT_EQ(s().items.secondsToBonus, 10);
-    ASSERT_EQ(s().rng.State(), 1u);
+    ASSERT_EQ(g().items.secondsToBonus, 10);
+    ASSERT_EQ(g().rng.State(), 1u);
     Ticks(60);
-    ASSERT_EQ(s().items.count, 2);
+    ASSERT_EQ(g().items.count, 2);
     // size 64, meat 14, speed 2, chance 2, X 470, rotation 115: falls to -100 + 2.
-    ExpectItem(s(), 1, {64, 14, 2.0, 0, 470.0f, -98.0f, 115.0f});
+    ExpectItem(g(), 1, {64, 14, 2.0, 0, 470.0f, -98.0f, 115.0f});
     // size 66, banana 6, chance 1: thrown from the right (side 1, speed -5), X 470 drawn and
     // dropped, Y 252, rotation 106. One tick: Y by the old speed, speed +0.05, 5 px left.
-    ExpectItem(s(), 2, {66, 6, -4.95, 1, 805.0f, 247.0f, 106.0f});
-    EXPECT_EQ(s().rng.State(), 1259699184u);
+    ExpectItem(g(), 2, {66, 6, -4.95, 1, 805.0f, 247.0f, 106.0f});
+    EXPECT_EQ(g().rng.State(), 1259699184u);
 
     Ticks(120);
-    ASSERT_EQ(s().items.count, 6);
+    ASSERT_EQ(g().items.count, 6);
     // Third wave: from the left (size 77, banana 5, speed -4, Y 298, rotation 177) and from the
     // right (size 78, meat 14, speed -3, Y 279, rotation 4).
-    ExpectItem(s(), 5, {77, 5, -3.95, 2, -95.0f, 294.0f, 177.0f});
-    ExpectItem(s(), 6, {78, 14, -2.95, 1, 805.0f, 276.0f, 4.0f});
-    ExpectListShape(s());
+    ExpectItem(g(), 5, {77, 5, -3.95, 2, -95.0f, 294.0f, 177.0f});
+    ExpectItem(g(), 6, {78, 14, -2.95, 1, 805.0f, 276.0f, 4.0f});
+    ExpectListShape(g());
 }
 
 TEST_F(RoundTest, AWaveWithABonusDueStartsWithTheBonus) {
-    s().items.secondsToBonus = 0;
-    s().items.ticksToWave = 1;
-    s().rng.SetState(0);
+    g().items.secondsToBonus = 0;
+    g().items.ticksToWave = 1;
+    g().rng.SetState(0);
     Ticks(1);
-    ASSERT_EQ(s().items.count, 2);
+    ASSERT_EQ(g().items.count, 2);
     // Bonus from state 0: type 50, BonusChance 10, speed 4, X 142, rotation 98, and it spins
     // one degree in its first tick. Then food: size 74, banana 6, speed 1, X 298, rotation 30.
-    ExpectItem(s(), 1, {80, 50, 4.0, 0, 142.0f, -96.0f, 99.0f});
-    ExpectItem(s(), 2, {74, 6, 1.0, 0, 298.0f, -99.0f, 30.0f});
-    EXPECT_EQ(s().items.secondsToBonus, 10);
+    ExpectItem(g(), 1, {80, 50, 4.0, 0, 142.0f, -96.0f, 99.0f});
+    ExpectItem(g(), 2, {74, 6, 1.0, 0, 298.0f, -99.0f, 30.0f});
+    EXPECT_EQ(g().items.secondsToBonus, 10);
 }
 
 TEST_F(RoundTest, TheSpawnCountdown) {
@@ -113,17 +113,17 @@ TEST_F(RoundTest, TheSpawnCountdown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        s().items.ticksToWave = 300;
-        s().items.waveInterval = 300;
-        s().buffs.slowTime.level = c.buff1;
-        s().items.perWave = c.numOfFall;
-        const int before = s().items.count;
+        g().items.ticksToWave = 300;
+        g().items.waveInterval = 300;
+        g().buffs.slowTime.level = c.buff1;
+        g().items.perWave = c.numOfFall;
+        const int before = g().items.count;
         Ticks(c.ticksToWave - 1);
-        EXPECT_EQ(s().items.count, before);
+        EXPECT_EQ(g().items.count, before);
         Ticks(1);
-        EXPECT_EQ(s().items.count, before + c.items);
-        EXPECT_EQ(s().items.ticksToWave, 300);  // restarted also after a wave of no items
-        ExpectListShape(s());
+        EXPECT_EQ(g().items.count, before + c.items);
+        EXPECT_EQ(g().items.ticksToWave, 300);  // restarted also after a wave of no items
+        ExpectListShape(g());
     }
 }
 
@@ -160,13 +160,14 @@ TEST_F(RoundTest, FlightByModeBuffAndType) {
         {"bonus spins, slow", 55, 0, 4, 400, 100, true, false, 400, 101, 4, 1},
     };
     NoWaves();
-    s().orc.feet.x = 300;
+    g().orc.feet.x = 300;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        s().buffs.slowTime.level = c.slow ? 5.0 : -1.0;
-        s().buffs.magnet.level = c.magnet ? 5.0 : -1.0;
-        FallingItem& it = AddItem(c.kind, c.x, c.y, c.speed, c.rightLeft);
-        const int slot = s().items.count;
+        g().buffs.slowTime.level = c.slow ? 5.0 : -1.0;
+        g().buffs.magnet.level = c.magnet ? 5.0 : -1.0;
+        FallingItem& it = Spawn(static_cast<ItemKind>(c.kind), c.x, c.y, c.speed,
+                                static_cast<Flight>(c.rightLeft));
+        const int slot = g().items.count;
         EXPECT_FALSE(Move(slot));
         EXPECT_FLOAT_EQ(it.x, c.wantX);
         EXPECT_FLOAT_EQ(it.y, c.wantY);
@@ -177,7 +178,7 @@ TEST_F(RoundTest, FlightByModeBuffAndType) {
 
 TEST_F(RoundTest, AnItemLandsLiesAndIsRemovedOnThe97thTick) {
     NoWaves();
-    FallingItem& it = AddItem(3, 200, 510, 5, 0);
+    FallingItem& it = Spawn(ItemKind::Apple3, 200, 510, 5);
     Ticks(1);
     EXPECT_EQ(it.y, 515.0f);  // stopped where it is, no snapping
     EXPECT_EQ(it.speed, 0.0);
@@ -187,7 +188,7 @@ TEST_F(RoundTest, AnItemLandsLiesAndIsRemovedOnThe97thTick) {
     float last = it.fade;
     for (int k = 1; k <= 96; ++k) {
         Ticks(1);
-        ASSERT_EQ(s().items.count, 1) << "tick " << k;
+        ASSERT_EQ(g().items.count, 1) << "tick " << k;
         EXPECT_EQ(it.fade, static_cast<float>(last + last * 0.1));
         last = it.fade;
         // ... and the picture fades with it.
@@ -197,14 +198,14 @@ TEST_F(RoundTest, AnItemLandsLiesAndIsRemovedOnThe97thTick) {
     }
     EXPECT_LT(last, 99.0f);
     Ticks(1);
-    EXPECT_EQ(s().items.count, 0);
-    ExpectListShape(s());
-    EXPECT_TRUE(f().itemLayer->Children().empty());
+    EXPECT_EQ(g().items.count, 0);
+    ExpectListShape(g());
+    EXPECT_TRUE(w().itemLayer->Children().empty());
 }
 
 TEST_F(RoundTest, AThrownItemRises100TicksAndLandsFarBeyondTheLeftEdge) {
     NoWaves();
-    FallingItem& it = AddItem(7, 810, 250, -5, 1);
+    FallingItem& it = Spawn(ItemKind::Watermelon1, 810, 250, -5, Flight::FromRight);
     int rising = 0, ticks = 0;
     while (it.flight != Flight::Straight) {
         const float y = it.y;
@@ -217,17 +218,17 @@ TEST_F(RoundTest, AThrownItemRises100TicksAndLandsFarBeyondTheLeftEdge) {
     EXPECT_EQ(it.x, -415.0f);
     EXPECT_EQ(it.y, 519.5f);
     Ticks(96);
-    EXPECT_EQ(s().items.count, 1);
+    EXPECT_EQ(g().items.count, 1);
     Ticks(1);
-    EXPECT_EQ(s().items.count, 0);
+    EXPECT_EQ(g().items.count, 0);
 }
 
 TEST_F(RoundTest, NeighbouringSlotsRemovedInOneTickAndEveryOtherItemMovesOnce) {
     NoWaves();
-    AddItem(1, 100, 0, 3, 0);
-    AddItem(4, 200, 520, 0, 0);
-    AddItem(7, 300, 530, 0, 0);
-    AddItem(12, 400, 0, 6, 0);
+    Spawn(ItemKind::Apple1, 100, 0, 3);
+    Spawn(ItemKind::Banana1, 200, 520, 0);
+    Spawn(ItemKind::Watermelon1, 300, 530, 0);
+    Spawn(ItemKind::Meat1, 400, 0, 6);
     // Slots looked up only now: adding items re-sizes the list.
     for (int slot : {2, 3}) {
         Item(slot).fading = true;
@@ -236,8 +237,8 @@ TEST_F(RoundTest, NeighbouringSlotsRemovedInOneTickAndEveryOtherItemMovesOnce) {
     tk::Image* image1 = &Shown(1);
     tk::Image* image2 = &Shown(2);
     Ticks(1);
-    ASSERT_EQ(s().items.count, 2);
-    ExpectListShape(s());
+    ASSERT_EQ(g().items.count, 2);
+    ExpectListShape(g());
     EXPECT_EQ(Item(1).y, 3.0f);
     // The last item moved into slot 2 and was moved once.
     EXPECT_EQ(Item(2).kind, ItemKind::Meat1);
@@ -246,16 +247,16 @@ TEST_F(RoundTest, NeighbouringSlotsRemovedInOneTickAndEveryOtherItemMovesOnce) {
     EXPECT_EQ(Item(2).fade, 0.01f);
     EXPECT_TRUE(Item(2).fading);  // the flag stayed with the slot
     // The pictures stay with their slots: the last one went.
-    EXPECT_EQ(f().itemLayer->Children(), (std::vector<tk::Control*>{image1, image2}));
+    EXPECT_EQ(w().itemLayer->Children(), (std::vector<tk::Control*>{image1, image2}));
     EXPECT_EQ(image2->Y(), 6.0f);
     EXPECT_TRUE(image2->Fade()->Enabled());
 }
 
 TEST_F(RoundTest, RemoveFruitCopiesTheStateDownAndDropsTheLastSlotsControls) {
     NoWaves();
-    AddItem(1, 10, 20, 1, 0, 64);
-    AddItem(50, 30, 40, 2.5, 3, 80);
-    AddItem(16, 50, 60, -3, 2, 70);
+    Spawn(ItemKind::Apple1, 10, 20, 1, Flight::Straight, 64);
+    Spawn(ItemKind::SlowTimeBonus, 30, 40, 2.5, Flight::Bounced, 80);
+    Spawn(ItemKind::Stone, 50, 60, -3, Flight::FromLeft, 70);
     FallingItem& b = Item(2);  // looked up only now: adding items re-sizes the list
     FallingItem& c = Item(3);
     b.angle = 33;
@@ -267,8 +268,8 @@ TEST_F(RoundTest, RemoveFruitCopiesTheStateDownAndDropsTheLastSlotsControls) {
 
     RemoveItem(g().items, 1);
     ShowModel(g());
-    ASSERT_EQ(s().items.count, 2);
-    ExpectListShape(s());
+    ASSERT_EQ(g().items.count, 2);
+    ExpectListShape(g());
     struct Want {
         float x, y, size, angle;
         double speed;
@@ -296,25 +297,25 @@ TEST_F(RoundTest, RemoveFruitCopiesTheStateDownAndDropsTheLastSlotsControls) {
         EXPECT_EQ(&Shown(j), &im);
         EXPECT_EQ((std::vector<float>{im.X(), im.Y(), im.Width(), im.Height(), im.RotationAngle()}),
                   (std::vector<float>{w.x, w.y, w.size, w.size, w.angle}));
-        EXPECT_EQ(im.Picture().Data(), s().pictures.items[static_cast<std::size_t>(w.kind)].Data());
+        EXPECT_EQ(im.Picture().Data(), g().pictures.items[static_cast<std::size_t>(w.kind)].Data());
         EXPECT_FALSE(im.Smooth());
         EXPECT_TRUE(im.Visible());
         EXPECT_TRUE(!im.Fade() || !im.Fade()->Enabled());  // drawn whole
     }
-    EXPECT_EQ(f().itemLayer->Children().size(), 2u);
+    EXPECT_EQ(w().itemLayer->Children().size(), 2u);
 
     // The last slot: nothing to copy.
     RemoveItem(g().items, 2);
     ShowModel(g());
-    EXPECT_EQ(s().items.count, 1);
-    ExpectListShape(s());
+    EXPECT_EQ(g().items.count, 1);
+    ExpectListShape(g());
     EXPECT_EQ(Item(1).kind, ItemKind::SlowTimeBonus);
-    EXPECT_EQ(f().itemLayer->Children(), (std::vector<tk::Control*>{images[0]}));
+    EXPECT_EQ(w().itemLayer->Children(), (std::vector<tk::Control*>{images[0]}));
 }
 
 TEST_F(RoundTest, UnderTheSpongeItemsBounceExceptRubbish) {
     NoWaves();
-    s().buffs.sponge.level = 5.0;
+    g().buffs.sponge.level = 5.0;
     struct Case {
         const char* name;
         int kind, rightLeft;
@@ -332,8 +333,9 @@ TEST_F(RoundTest, UnderTheSpongeItemsBounceExceptRubbish) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FallingItem& it = AddItem(c.kind, 300, 512, c.speed, c.rightLeft);
-        const int slot = s().items.count;
+        FallingItem& it = Spawn(static_cast<ItemKind>(c.kind), 300, 512, c.speed,
+                                static_cast<Flight>(c.rightLeft));
+        const int slot = g().items.count;
         EXPECT_FALSE(Move(slot));
         EXPECT_EQ(Num(it.flight), c.modeAfterLanding);
         EXPECT_EQ(it.speed, c.speedAfterLanding);
@@ -343,12 +345,12 @@ TEST_F(RoundTest, UnderTheSpongeItemsBounceExceptRubbish) {
         RemoveItem(g().items, slot);
     }
     // A bounce rises about 486 px above where the item landed.
-    FallingItem& it = AddItem(3, 300, 515, 5, 0);
-    Move(s().items.count);
+    FallingItem& it = Spawn(ItemKind::Apple3, 300, 515, 5);
+    Move(g().items.count);
     const float landed = it.y;
     float top = landed;
     for (int k = 0; k < 400 && it.flight == Flight::Bounced; ++k) {
-        Move(s().items.count);
+        Move(g().items.count);
         top = std::min(top, it.y);
     }
     EXPECT_NEAR(landed - top, 486.0, 1.0);
@@ -356,16 +358,16 @@ TEST_F(RoundTest, UnderTheSpongeItemsBounceExceptRubbish) {
 
 TEST_F(RoundTest, TheFirstItemAfterARoundEndReusesSlotOne) {
     NoWaves();
-    for (int k = 0; k < 3; ++k) AddItem(1, 10, 10, 1, 0);
+    for (int k = 0; k < 3; ++k) Spawn(ItemKind::Apple1, 10, 10, 1);
     Shown(3);
     DestroyAllItems(g().items);  // what the round end does: count 0, the list keeps its length
-    ASSERT_EQ(s().items.slots.size(), 4u);
+    ASSERT_EQ(g().items.slots.size(), 4u);
     SpawnItem(g().items, g().rng);
-    EXPECT_EQ(s().items.count, 1);
-    ExpectListShape(s());
+    EXPECT_EQ(g().items.count, 1);
+    ExpectListShape(g());
     EXPECT_FALSE(Item(1).fading);
     Shown(1);
-    EXPECT_EQ(f().itemLayer->Children().size(), 1u);
+    EXPECT_EQ(w().itemLayer->Children().size(), 1u);
 }
 
 }  // namespace

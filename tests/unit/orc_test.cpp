@@ -7,45 +7,38 @@
 #include <string>
 #include <vector>
 
-#include "TestGame.h"
 #include "common/GameInfo.h"
 #include "game/Frame.h"
 #include "game/View.h"
+#include "round_fixture.h"
 
 namespace {
 
 // A started game in a round (Pause = 0), its ticks called by hand.
-class OrcTest : public ::testing::Test {
-  protected:
+struct OrcTest : StartedGame {
     void SetUp() override {
-        t.Start();
-        s().round.phase = Phase::Round;
+        StartedGame::SetUp();
+        g().round.phase = Phase::Round;
     }
-    Game& s() { return t.g(); }
-    GameWindow& f() { return t.window(); }
-    Game& g() { return *t.game; }
     void Tick(int n = 1) {
         for (int i = 0; i < n; ++i) OnMovementTick(g());
     }
     void Press(tk::ActionId k) { t.app->Keys().Press(k); }
     void Release(tk::ActionId k) { t.app->Keys().Release(k); }
-    void Anchor(float x, float y) { s().orc.feet = {x, y, s().orc.feet.frame}; }
-    float X() { return s().orc.feet.x; }
-    float Y() { return s().orc.feet.y; }
+    void Anchor(float x, float y) { g().orc.feet = {x, y, g().orc.feet.frame}; }
+    float X() { return g().orc.feet.x; }
+    float Y() { return g().orc.feet.y; }
     // The parts of the orc in the scene in drawing order, once the model is shown.
     std::vector<std::string> RigOrder() {
         ShowModel(g());
         std::vector<std::string> v;
-        for (const tk::Control* c : f().orc.group->Children()) v.push_back(c->name);
+        for (const tk::Control* c : w().orc.group->Children()) v.push_back(c->name);
         return v;
     }
     // Which frame of picture p, facing fc, a part shows (0 if another picture).
     static int FrameOf(const OrcPart& part, int p, int fc) {
         return part.frame.part == p && part.frame.facing == fc ? part.frame.frame : 0;
     }
-
-    TempGameFolder dir;
-    TestGame t{dir.Path()};
 };
 
 // ---- Walking -------------------------------------------------------------------------------
@@ -71,7 +64,7 @@ TEST_F(OrcTest, StepsStayStrictlyInsideMinus50To660) {
     };
     for (const BoundCase& c : cases) {
         Anchor(c.from, 414);
-        s().buffs.doubleSpeed.level = c.buff4;
+        g().buffs.doubleSpeed.level = c.buff4;
         Press(c.key);
         Tick();
         Release(c.key);
@@ -86,20 +79,20 @@ TEST_F(OrcTest, AtTheEdgeTheFacingStillTurns) {
     Press(Action::WalkRight);
     Tick();
     EXPECT_EQ(X(), 655.0f);
-    EXPECT_EQ(s().orc.facing, Facing::Right);
-    EXPECT_EQ(s().orc.walk, Walk::Right);
+    EXPECT_EQ(g().orc.facing, Facing::Right);
+    EXPECT_EQ(g().orc.walk, Walk::Right);
 }
 
 TEST_F(OrcTest, PressingATurnsAndStepsInTheSameTick) {
     for (double buff4 : {-1.0, 5.0}) {
         Anchor(300, 414);
         FaceWalking(g().orc, Facing::Right);
-        s().buffs.doubleSpeed.level = buff4;
+        g().buffs.doubleSpeed.level = buff4;
         Press(Action::WalkLeft);
         Tick();
         Release(Action::WalkLeft);
         EXPECT_EQ(X(), buff4 >= 0 ? 290.0f : 295.0f);
-        EXPECT_EQ(s().orc.facing, Facing::Left);
+        EXPECT_EQ(g().orc.facing, Facing::Left);
         EXPECT_EQ(RigOrder().back(), "leftHand");
         EXPECT_EQ(RigOrder().front(), "rightHand");
     }
@@ -109,25 +102,25 @@ TEST_F(OrcTest, NeitherOrBothKeysStandStillKeepingFacingAndMouth) {
     Anchor(300, 414);
     Press(Action::WalkLeft);
     Tick(2);
-    const ScreenRect mouth = s().orc.mouth;
-    EXPECT_EQ(s().orc.walk, Walk::Left);
+    const ScreenRect mouth = g().orc.mouth;
+    EXPECT_EQ(g().orc.walk, Walk::Left);
     Press(Action::WalkRight);  // both held
     Tick();
     EXPECT_EQ(X(), 290.0f);
-    EXPECT_EQ(s().orc.walk, Walk::Standing);
-    EXPECT_EQ(s().orc.facing, Facing::Left);
-    EXPECT_EQ(s().orc.mouth, mouth);
+    EXPECT_EQ(g().orc.walk, Walk::Standing);
+    EXPECT_EQ(g().orc.facing, Facing::Left);
+    EXPECT_EQ(g().orc.mouth, mouth);
     Release(Action::WalkLeft);
     Release(Action::WalkRight);  // neither
     Tick(3);
     EXPECT_EQ(X(), 290.0f);
-    EXPECT_EQ(s().orc.walk, Walk::Standing);
-    EXPECT_EQ(s().orc.facing, Facing::Left);
-    EXPECT_EQ(s().orc.mouth, mouth);
+    EXPECT_EQ(g().orc.walk, Walk::Standing);
+    EXPECT_EQ(g().orc.facing, Facing::Left);
+    EXPECT_EQ(g().orc.mouth, mouth);
 }
 
 TEST_F(OrcTest, KeysDoNothingInTheMenu) {
-    s().round.phase = Phase::Menu;
+    g().round.phase = Phase::Menu;
     Anchor(300, 414);
     for (tk::ActionId k : {Action::WalkLeft, Action::WalkRight, Action::Jump}) {
         Press(k);
@@ -137,9 +130,9 @@ TEST_F(OrcTest, KeysDoNothingInTheMenu) {
     }
     EXPECT_EQ(X(), 300.0f);
     EXPECT_EQ(Y(), 414.0f);
-    EXPECT_EQ(s().orc.jump, JumpPhase::OnGround);
-    EXPECT_EQ(s().orc.facing, Facing::Right);
-    EXPECT_EQ(s().orc.mouth, ScreenRect{});  // all zero until the orc first walks or jumps
+    EXPECT_EQ(g().orc.jump, JumpPhase::OnGround);
+    EXPECT_EQ(g().orc.facing, Facing::Right);
+    EXPECT_EQ(g().orc.mouth, ScreenRect{});  // all zero until the orc first walks or jumps
 }
 
 // ---- The mouth -----------------------------------------------------------------------------
@@ -158,29 +151,29 @@ TEST_F(OrcTest, MouthComesFromTheHeadOfThePreviousTickRoundedHalfToEven) {
     };
     for (const Case& c : cases) {
         Anchor(300, 414);
-        s().orc.head.x = c.hx;
-        s().orc.head.y = c.hy;
+        g().orc.head.x = c.hx;
+        g().orc.head.y = c.hy;
         Press(c.key);
         Tick();
         Release(c.key);
-        EXPECT_EQ(s().orc.mouth, c.mouth) << c.hx << ", " << c.hy;
+        EXPECT_EQ(g().orc.mouth, c.mouth) << c.hx << ", " << c.hy;
     }
 }
 
 TEST_F(OrcTest, MouthLagsTheAnchorByOneTickAndFollowsTheBob) {
     Anchor(300, 414);
-    s().orc.walkFrame = 3;
+    g().orc.walkFrame = 3;
     Tick();  // stands: the head goes to (300, 414 - 177 - 6)
     Press(Action::WalkRight);
     Tick();
     EXPECT_EQ(X(), 305.0f);
-    EXPECT_EQ(s().orc.mouth, (ScreenRect{402, 289, 447, 328}));  // from the head at 300
-    s().orc.walkFrame = 1;
+    EXPECT_EQ(g().orc.mouth, (ScreenRect{402, 289, 447, 328}));  // from the head at 300
+    g().orc.walkFrame = 1;
     Tick();
-    EXPECT_EQ(s().orc.mouth,
+    EXPECT_EQ(g().orc.mouth,
               (ScreenRect{407, 289, 452, 328}));  // head of the last tick: 305, bob 6
     Tick();
-    EXPECT_EQ(s().orc.mouth, (ScreenRect{412, 293, 457, 332}));  // now bob 2
+    EXPECT_EQ(g().orc.mouth, (ScreenRect{412, 293, 457, 332}));  // now bob 2
 }
 
 // ---- Presets and the rig's drawing order ---------------------------------------------------
@@ -189,14 +182,14 @@ TEST_F(OrcTest, PresetsSetHandsAndDrawingOrder) {
     EXPECT_EQ(RigOrder(),
               (std::vector<std::string>{"leftHand", "chest", "rightHand", "head", "feet"}));
     FaceWalking(g().orc, Facing::Left);
-    EXPECT_EQ((std::vector<int>{Num(s().orc.walk), Num(s().orc.facing), s().orc.leftHandX,
-                                s().orc.rightHandX}),
+    EXPECT_EQ((std::vector<int>{Num(g().orc.walk), Num(g().orc.facing), g().orc.leftHandX,
+                                g().orc.rightHandX}),
               (std::vector<int>{2, 2, -10, 65}));
     EXPECT_EQ(RigOrder(),
               (std::vector<std::string>{"rightHand", "chest", "head", "feet", "leftHand"}));
     FaceWalking(g().orc, Facing::Right);
-    EXPECT_EQ((std::vector<int>{Num(s().orc.walk), Num(s().orc.facing), s().orc.leftHandX,
-                                s().orc.rightHandX}),
+    EXPECT_EQ((std::vector<int>{Num(g().orc.walk), Num(g().orc.facing), g().orc.leftHandX,
+                                g().orc.rightHandX}),
               (std::vector<int>{1, 1, -65, 11}));
     EXPECT_EQ(RigOrder(),
               (std::vector<std::string>{"leftHand", "chest", "head", "feet", "rightHand"}));
@@ -209,10 +202,10 @@ TEST_F(OrcTest, OneTickTapTakesOffAt3Point7) {
     Press(Action::Jump);
     Release(Action::Jump);  // pressed and released between two polls: seen once
     Tick();
-    EXPECT_EQ(s().orc.jump, JumpPhase::Airborne);
+    EXPECT_EQ(g().orc.jump, JumpPhase::Airborne);
     // Take-off tick: up by 3.7 twice, then gravity.
     EXPECT_FLOAT_EQ(Y(), 414.0f - 7.4f);
-    EXPECT_NEAR(s().orc.riseSpeed, 3.3, 1e-12);
+    EXPECT_NEAR(g().orc.riseSpeed, 3.3, 1e-12);
 }
 
 struct ChargeCase {
@@ -230,16 +223,16 @@ TEST_F(OrcTest, ChargeCapsAtGirthAndSetsHeightAndFlightTime) {
     };
     for (const ChargeCase& c : cases) {
         Anchor(300, 414);
-        s().orc.girth = c.fatty;
+        g().orc.girth = c.fatty;
         Press(Action::Jump);
         Tick(c.holdTicks);
-        EXPECT_EQ(s().orc.jump, JumpPhase::Charging);
-        EXPECT_NEAR(s().orc.riseSpeed, c.takeOff, 1e-9)
+        EXPECT_EQ(g().orc.jump, JumpPhase::Charging);
+        EXPECT_NEAR(g().orc.riseSpeed, c.takeOff, 1e-9)
             << "girth " << c.fatty << " ticks " << c.holdTicks;
         Release(Action::Jump);
         float top = 414;
         int ticks = 0;
-        while (s().orc.jump != JumpPhase::OnGround && ticks < 1000) {
+        while (g().orc.jump != JumpPhase::OnGround && ticks < 1000) {
             Tick();
             ++ticks;
             top = std::min(top, Y());
@@ -257,11 +250,11 @@ TEST_F(OrcTest, ChargingOrcWalksAndTakesTwoStepsOnTakeOff) {
     Press(Action::Jump);
     Tick(3);
     EXPECT_EQ(X(), 315.0f);
-    EXPECT_EQ(s().orc.jump, JumpPhase::Charging);
+    EXPECT_EQ(g().orc.jump, JumpPhase::Charging);
     Release(Action::Jump);
     Tick();  // walk step, then the flight's step
     EXPECT_EQ(X(), 325.0f);
-    EXPECT_EQ(s().orc.jump, JumpPhase::Airborne);
+    EXPECT_EQ(g().orc.jump, JumpPhase::Airborne);
 }
 
 TEST_F(OrcTest, KeysAreIgnoredInTheAir) {
@@ -280,7 +273,7 @@ TEST_F(OrcTest, KeysAreIgnoredInTheAir) {
     for (const Case& c : cases) {
         Anchor(300, 414);
         FaceWalking(g().orc, Facing::Right);
-        s().orc.walk = Walk::Standing;
+        g().orc.walk = Walk::Standing;
         if (c.atTakeOff != tk::kNoAction) Press(c.atTakeOff);
         Press(Action::Jump);
         Tick(5);
@@ -290,36 +283,36 @@ TEST_F(OrcTest, KeysAreIgnoredInTheAir) {
         Press(c.inAir);
         const float x0 = X();
         Tick(10);
-        EXPECT_EQ(s().orc.jump, JumpPhase::Airborne);
+        EXPECT_EQ(g().orc.jump, JumpPhase::Airborne);
         EXPECT_EQ(X(), x0 + 10 * c.dxPerTick) << ActionName(c.inAir);
-        EXPECT_EQ(Num(s().orc.facing), c.facing);
+        EXPECT_EQ(Num(g().orc.facing), c.facing);
         Release(c.inAir);
-        while (s().orc.jump != JumpPhase::OnGround) Tick();
+        while (g().orc.jump != JumpPhase::OnGround) Tick();
     }
 }
 
 TEST_F(OrcTest, FlightGoesOnInTheMenuAndAKeptChargeTakesOffInTheNextRound) {
     // A jump under way when the round ends finishes.
     Anchor(102, 300);
-    s().orc.jump = JumpPhase::Airborne;
-    s().orc.riseSpeed = 2.0;
-    s().round.phase = Phase::Menu;
+    g().orc.jump = JumpPhase::Airborne;
+    g().orc.riseSpeed = 2.0;
+    g().round.phase = Phase::Menu;
     Tick();
     EXPECT_FLOAT_EQ(Y(), 298.0f);
-    while (s().orc.jump != JumpPhase::OnGround) Tick();
+    while (g().orc.jump != JumpPhase::OnGround) Tick();
     EXPECT_EQ(Y(), 414.0f);
     // A charge held into the menu stays a charge; released, it waits for the round.
-    s().round.phase = Phase::Round;
+    g().round.phase = Phase::Round;
     Press(Action::Jump);
     Tick(4);
-    s().round.phase = Phase::Menu;
+    g().round.phase = Phase::Menu;
     Release(Action::Jump);
     Tick(5);
-    EXPECT_EQ(s().orc.jump, JumpPhase::Charging);
+    EXPECT_EQ(g().orc.jump, JumpPhase::Charging);
     EXPECT_EQ(Y(), 414.0f);
-    s().round.phase = Phase::Round;
+    g().round.phase = Phase::Round;
     Tick();
-    EXPECT_EQ(s().orc.jump, JumpPhase::Airborne);
+    EXPECT_EQ(g().orc.jump, JumpPhase::Airborne);
     EXPECT_FLOAT_EQ(Y(), static_cast<float>(414.0 - 2 * (3.0 + 4 * 0.7)));
 }
 
@@ -329,9 +322,9 @@ class InertiaTest : public OrcTest {
   protected:
     void SetUp() override {
         OrcTest::SetUp();
-        s().locations.current = Location::Autumn;
-        s().orc.driveRight = 1.0;  // round start
-        s().orc.driveLeft = 1.0;
+        g().locations.current = Location::Autumn;
+        g().orc.driveRight = 1.0;  // round start
+        g().orc.driveLeft = 1.0;
         Anchor(100, 414);
     }
     void RoundTick(int n = 1) {
@@ -345,26 +338,26 @@ class InertiaTest : public OrcTest {
 };
 
 TEST_F(InertiaTest, DoesNothingInLocation1) {
-    s().locations.current = Location::Meadow;
+    g().locations.current = Location::Meadow;
     for (int move : {0, 1, 2}) {
-        s().orc.walk = static_cast<Walk>(move);
+        g().orc.walk = static_cast<Walk>(move);
         RoundTick(10);
     }
-    EXPECT_EQ(s().orc.driveRight, 1.0);
-    EXPECT_EQ(s().orc.driveLeft, 1.0);
-    EXPECT_EQ(s().orc.speed, 5.0);
+    EXPECT_EQ(g().orc.driveRight, 1.0);
+    EXPECT_EQ(g().orc.driveLeft, 1.0);
+    EXPECT_EQ(g().orc.speed, 5.0);
     EXPECT_EQ(X(), 100.0f);
 }
 
 TEST_F(InertiaTest, DrivesTopOutNear8Point1AndRestNearMinus0Point1) {
     FullDriveRight();
-    EXPECT_NEAR(s().orc.driveRight, 8.1, 1e-9);
-    EXPECT_NEAR(s().orc.driveLeft, -0.1, 1e-9);
-    EXPECT_NEAR(s().orc.speed, 8.2, 1e-9);
+    EXPECT_NEAR(g().orc.driveRight, 8.1, 1e-9);
+    EXPECT_NEAR(g().orc.driveLeft, -0.1, 1e-9);
+    EXPECT_NEAR(g().orc.speed, 8.2, 1e-9);
     EXPECT_EQ(X(), 100.0f);  // walking steps belong to the movement tick
-    s().orc.girth = 2.0;
+    g().orc.girth = 2.0;
     RoundTick();
-    EXPECT_NEAR(s().orc.speed, 4.1, 1e-9);
+    EXPECT_NEAR(g().orc.speed, 4.1, 1e-9);
 }
 
 TEST_F(InertiaTest, ReleasingDAtFullDriveSlidesAbout80RoundTicks) {
@@ -373,7 +366,7 @@ TEST_F(InertiaTest, ReleasingDAtFullDriveSlidesAbout80RoundTicks) {
     Tick();  // a walking step sets the mouth
     Release(Action::WalkRight);
     Tick();  // stands: RightLeftMove 0
-    const ScreenRect mouth = s().orc.mouth;
+    const ScreenRect mouth = g().orc.mouth;
     const float x0 = X();
     int sliding = 0;
     for (int i = 0; i < 200; ++i) {
@@ -385,9 +378,9 @@ TEST_F(InertiaTest, ReleasingDAtFullDriveSlidesAbout80RoundTicks) {
     EXPECT_GE(sliding, 79);
     EXPECT_LE(sliding, 82);
     EXPECT_NEAR(X() - x0, 332.1, 0.5);  // 8.1 + 8.0 + ... + 0.1
-    EXPECT_EQ(s().orc.mouth, mouth);    // the mouth stays where the key was let go
-    EXPECT_NEAR(s().orc.driveRight, -0.1, 1e-9);
-    EXPECT_NEAR(s().orc.driveLeft, -0.1, 1e-9);
+    EXPECT_EQ(g().orc.mouth, mouth);    // the mouth stays where the key was let go
+    EXPECT_NEAR(g().orc.driveRight, -0.1, 1e-9);
+    EXPECT_NEAR(g().orc.driveLeft, -0.1, 1e-9);
 }
 
 TEST_F(InertiaTest, ReversingSkidsWhileAlreadyFacingTheNewWay) {
@@ -398,7 +391,7 @@ TEST_F(InertiaTest, ReversingSkidsWhileAlreadyFacingTheNewWay) {
     for (int i = 0; i < 100; ++i) {
         RoundTick();
         Tick();
-        EXPECT_EQ(s().orc.facing, Facing::Left);
+        EXPECT_EQ(g().orc.facing, Facing::Left);
         xs.push_back(X());
     }
     // The first step still uses the Speed of the last round tick, 8.2 px to the left; then the
@@ -410,23 +403,23 @@ TEST_F(InertiaTest, ReversingSkidsWhileAlreadyFacingTheNewWay) {
     EXPECT_LE(turn, 42);
     for (std::size_t i = 1; i < static_cast<std::size_t>(turn); ++i) EXPECT_GT(xs[i], xs[i - 1]);
     for (std::size_t i = turn + 2; i < xs.size(); ++i) EXPECT_LT(xs[i], xs[i - 1]);
-    EXPECT_NEAR(s().orc.driveLeft, 8.1, 1e-9);
-    EXPECT_NEAR(s().orc.driveRight, -0.1, 1e-9);
+    EXPECT_NEAR(g().orc.driveLeft, 8.1, 1e-9);
+    EXPECT_NEAR(g().orc.driveRight, -0.1, 1e-9);
 }
 
 TEST_F(InertiaTest, CoastingIsFrozenInTheAirNeverDoubledAndBounded) {
-    s().orc.driveRight = 5.0;
-    s().orc.driveLeft = 1.0;
-    s().orc.walk = Walk::Standing;
-    s().orc.jump = JumpPhase::Airborne;
-    s().buffs.doubleSpeed.level = 5.0;
+    g().orc.driveRight = 5.0;
+    g().orc.driveLeft = 1.0;
+    g().orc.walk = Walk::Standing;
+    g().orc.jump = JumpPhase::Airborne;
+    g().buffs.doubleSpeed.level = 5.0;
     RoundTick(3);
-    EXPECT_EQ(s().orc.driveRight, 5.0);
-    EXPECT_EQ(s().orc.driveLeft, 1.0);
+    EXPECT_EQ(g().orc.driveRight, 5.0);
+    EXPECT_EQ(g().orc.driveLeft, 1.0);
     EXPECT_EQ(X(), 112.0f);  // 4 px per round tick, once
     // Facing left, the same drives still move the orc right.
     FaceWalking(g().orc, Facing::Left);
-    s().orc.walk = Walk::Standing;
+    g().orc.walk = Walk::Standing;
     RoundTick();
     EXPECT_EQ(X(), 116.0f);
     Anchor(657, 414);
@@ -437,11 +430,11 @@ TEST_F(InertiaTest, CoastingIsFrozenInTheAirNeverDoubledAndBounded) {
 TEST_F(InertiaTest, AWalkingJumpKeepsItsTakeOffSpeed) {
     FaceWalking(g().orc, Facing::Right);
     RoundTick(10);
-    const double speed = s().orc.speed;
-    s().orc.jump = JumpPhase::Airborne;
+    const double speed = g().orc.speed;
+    g().orc.jump = JumpPhase::Airborne;
     RoundTick(10);
-    EXPECT_EQ(s().orc.speed, speed);
-    EXPECT_NEAR(s().orc.driveRight, 2.0, 1e-9);
+    EXPECT_EQ(g().orc.speed, speed);
+    EXPECT_NEAR(g().orc.driveRight, 2.0, 1e-9);
 }
 
 // ---- The body ------------------------------------------------------------------------------
@@ -456,20 +449,20 @@ TEST_F(OrcTest, BodyIsPlacedAroundTheAnchorWithTheBob) {
             FaceWalking(g().orc, Facing::Left);
         else
             FaceWalking(g().orc, Facing::Right);
-        s().orc.walk = Walk::Standing;
+        g().orc.walk = Walk::Standing;
         Anchor(300, 414);
-        s().orc.walkFrame = 3;
+        g().orc.walkFrame = 3;
         UpdateBody(g().orc);
-        EXPECT_EQ(s().orc.head.x, 300.0f);
-        EXPECT_EQ(s().orc.head.y, 231.0f);
-        EXPECT_EQ(s().orc.chest.x, 300.0f);
-        EXPECT_EQ(s().orc.chest.y, 306.0f);
-        EXPECT_EQ(s().orc.leftHand.x, c.leftHandX);
-        EXPECT_EQ(s().orc.leftHand.y, 298.0f);
-        EXPECT_EQ(s().orc.rightHand.x, c.rightHandX);
-        EXPECT_EQ(s().orc.rightHand.y, 298.0f);
-        EXPECT_EQ(s().orc.feet.x, 300.0f);  // the feet do not bob
-        EXPECT_EQ(s().orc.feet.y, 414.0f);
+        EXPECT_EQ(g().orc.head.x, 300.0f);
+        EXPECT_EQ(g().orc.head.y, 231.0f);
+        EXPECT_EQ(g().orc.chest.x, 300.0f);
+        EXPECT_EQ(g().orc.chest.y, 306.0f);
+        EXPECT_EQ(g().orc.leftHand.x, c.leftHandX);
+        EXPECT_EQ(g().orc.leftHand.y, 298.0f);
+        EXPECT_EQ(g().orc.rightHand.x, c.rightHandX);
+        EXPECT_EQ(g().orc.rightHand.y, 298.0f);
+        EXPECT_EQ(g().orc.feet.x, 300.0f);  // the feet do not bob
+        EXPECT_EQ(g().orc.feet.y, 414.0f);
     }
 }
 
@@ -486,14 +479,14 @@ TEST_F(OrcTest, PoseShowsTheFramesOfFacingAndWalkCycle) {
         {1, 1, 0, 1, 2},  // no walk-cycle tick yet: the standing frame
     };
     for (const Case& c : cases) {
-        s().orc.walk = static_cast<Walk>(c.move);
-        s().orc.facing = static_cast<Facing>(c.last);
-        s().orc.walkFrame = c.animI;
+        g().orc.walk = static_cast<Walk>(c.move);
+        g().orc.facing = static_cast<Facing>(c.last);
+        g().orc.walkFrame = c.animI;
         UpdateBody(g().orc);
-        EXPECT_EQ(FrameOf(s().orc.head, 1, c.facing), 1);
-        EXPECT_EQ(FrameOf(s().orc.feet, 3, c.facing), c.frame) << c.move << c.last << c.animI;
-        EXPECT_EQ(FrameOf(s().orc.leftHand, 4, c.facing), c.frame) << c.move << c.last << c.animI;
-        EXPECT_EQ(FrameOf(s().orc.rightHand, 5, c.facing), c.frame) << c.move << c.last << c.animI;
+        EXPECT_EQ(FrameOf(g().orc.head, 1, c.facing), 1);
+        EXPECT_EQ(FrameOf(g().orc.feet, 3, c.facing), c.frame) << c.move << c.last << c.animI;
+        EXPECT_EQ(FrameOf(g().orc.leftHand, 4, c.facing), c.frame) << c.move << c.last << c.animI;
+        EXPECT_EQ(FrameOf(g().orc.rightHand, 5, c.facing), c.frame) << c.move << c.last << c.animI;
     }
 }
 
@@ -501,21 +494,21 @@ TEST_F(OrcTest, TorsoFollowsTheIntegerPartOfTheGirth) {
     const std::pair<double, int> cases[] = {{1.0, 1}, {1.5, 1}, {2.0, 2},
                                             {3.5, 3}, {4.5, 4}, {5.0, 5}};
     for (int facing : {1, 2}) {
-        s().orc.facing = static_cast<Facing>(facing);
+        g().orc.facing = static_cast<Facing>(facing);
         for (auto [fatty, frame] : cases) {
-            s().orc.girth = fatty;
+            g().orc.girth = fatty;
             UpdateBody(g().orc);
-            EXPECT_EQ(FrameOf(s().orc.chest, 2, facing), frame) << fatty;
+            EXPECT_EQ(FrameOf(g().orc.chest, 2, facing), frame) << fatty;
         }
     }
 }
 
 TEST_F(OrcTest, WalkCyclePingPongsOverThreeFrames) {
-    ASSERT_EQ(s().orc.walkFrame, 0);
+    ASSERT_EQ(g().orc.walkFrame, 0);
     std::vector<int> seen;
     for (int i = 0; i < 9; ++i) {
         OnAnimationTick(g());
-        seen.push_back(s().orc.walkFrame);
+        seen.push_back(g().orc.walkFrame);
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 2, 1, 2, 3, 2, 1}));
 }
@@ -533,24 +526,24 @@ TEST_F(OrcTest, ChewingRunsTwoThreeTwoThenBackToOne) {
         {"TCTTTCTTTT", {1, 2, 3, 2, 1, 1, 2, 3, 2, 1}},  // caught in the gap after a chew
     };
     for (const Case& c : cases) {
-        s().orc.eating = false;
+        g().orc.eating = false;
         std::vector<int> heads;
         for (const char* p = c.script; *p; ++p) {
-            if (*p == 'C') s().orc.eating = true;  // what a catch does to the chewing
+            if (*p == 'C') g().orc.eating = true;  // what a catch does to the chewing
             if (*p == 'T') OnChewingTick(g());
             UpdateBody(g().orc);
-            heads.push_back(FrameOf(s().orc.head, 1, 1));
+            heads.push_back(FrameOf(g().orc.head, 1, 1));
         }
         EXPECT_EQ(heads, c.heads) << c.script;
-        EXPECT_FALSE(s().orc.eating) << c.script;
+        EXPECT_FALSE(g().orc.eating) << c.script;
     }
 }
 
 TEST_F(OrcTest, ACatchBeforeTheFirstChewingTickShowsTheFirstChewingFrame) {
-    ASSERT_EQ(s().orc.chewFrame, 0);  // no chewing tick yet: no head picture has that number
-    s().orc.eating = true;
+    ASSERT_EQ(g().orc.chewFrame, 0);  // no chewing tick yet: no head picture has that number
+    g().orc.eating = true;
     UpdateBody(g().orc);
-    EXPECT_EQ(FrameOf(s().orc.head, 1, 1), 2);
+    EXPECT_EQ(FrameOf(g().orc.head, 1, 1), 2);
 }
 
 // ---- On the game's own clock ---------------------------------------------------------------

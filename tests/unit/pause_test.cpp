@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "TestGame.h"
 #include "common/GameInfo.h"
 #include "common/Texts.h"
 #include "game/Frame.h"
+#include "round_fixture.h"
 #include "toolkit/VirtualPlatform.h"
 
 namespace {
@@ -178,15 +178,11 @@ TEST_F(PausedLoop, HeldKeysAreForgottenAndTheSceneTakesNoInputButTheGameSeesAll)
 
 // ---- The game ----------------------------------------------------------------------------
 
-struct PauseGame : ::testing::Test {
-    TempGameFolder dir;
-    TestGame t{dir.Path()};
-    Game& g() { return t.g(); }
-    GameWindow& w() { return t.window(); }
+struct PauseGame : StartedGame {
     tk::NullAudio& audio() { return static_cast<tk::NullAudio&>(t.platform.Audio()); }
 
     void SetUp() override {
-        t.Start();
+        StartedGame::SetUp();
         t.RunUntil(100);
     }
     void NewGame(double ms) { t.Click(ms, 660, 58); }

@@ -34,7 +34,7 @@ struct RecordingAudio : tk::NullAudio {
 };
 
 struct SoundTest : RoundTest {
-    Names Started() { return f().effects->TakeStarted(); }
+    Names Started() { return w().effects->TakeStarted(); }
     void SetUp() override {
         RoundTest::SetUp();
         NoWaves();
@@ -62,13 +62,13 @@ TEST_F(SoundTest, EachCatchHasItsEffectAndACombosBitesClimb) {
          {"bonus_slow", "bonus_time", "bonus_points", "bonus_speed", "bonus_magnet",
           "bonus_sponge"}},
     };
-    s().orc.mouth = kWideMouth;
+    g().orc.mouth = kWideMouth;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        s().items.lastEaten = FoodFamily::None;
-        s().items.comboRow = 0;
+        g().items.lastEaten = FoodFamily::None;
+        g().items.comboRow = 0;
         for (int kind : c.kinds) {
-            AddItem(kind, 300, 100, 1, 0);
+            Spawn(static_cast<ItemKind>(kind), 300, 100, 1);
             Ticks(1);
         }
         EXPECT_EQ(Started(), c.want);
@@ -97,7 +97,7 @@ TEST_F(SoundTest, ATakeOffWhooshesLouderForAFullerChargeAndALandingSoundsOnce) {
     keys.Release(Action::Jump);
     OnMovementTick(g());
     EXPECT_EQ(Started(), Names{"whoosh"});
-    while (s().orc.jump != JumpPhase::OnGround) OnMovementTick(g());
+    while (g().orc.jump != JumpPhase::OnGround) OnMovementTick(g());
     EXPECT_EQ(Started(), Names{"land"});
     for (int k = 0; k < 10; ++k) OnMovementTick(g());
     EXPECT_EQ(Started(), Names{});

@@ -15,25 +15,18 @@ struct TagTest : RoundTest {
     tk::Label& ShownTag(int k) {
         ShowModel(g());
         return *static_cast<tk::Label*>(
-            f().tagLayer->Children().at(static_cast<std::size_t>(k - 1)));
-    }
-    // A tag at an item at (x, y), styled green.
-    Tag& MakeTag(float x, float y, const std::string& text, float size) {
-        AddItem(1, x, y, 1, 0);
-        Tag& t = TagOnItem(s().items.count);
-        StyleTag(t, 10, 220, 30, size, text);
-        return t;
+            w().tagLayer->Children().at(static_cast<std::size_t>(k - 1)));
     }
 };
 
 TEST_F(TagTest, CreationDrawsSpeedThenAngle) {
     NoWaves();
-    AddItem(1, 123.5f, 45.25f, 1, 0);
-    s().rng.SetState(0);
+    Spawn(ItemKind::Apple1, 123.5f, 45.25f, 1);
+    g().rng.SetState(0);
     TagOnItem(1);
     TagOnItem(1);
-    ASSERT_EQ(s().tags.count, 2);
-    EXPECT_EQ(s().tags.slots.size(), 3u);
+    ASSERT_EQ(g().tags.count, 2);
+    EXPECT_EQ(g().tags.slots.size(), 3u);
     // From state 0: (speed 1, angle 11), then (2, 72).
     EXPECT_EQ(TagAt(1).speed, 1.0);
     EXPECT_EQ(TagAt(1).angle, 11);
@@ -81,7 +74,7 @@ TEST_F(TagTest, AnUpdateDriftsWithTheFactor314) {
     NoWaves();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
-        Tag& t = MakeTag(300, 200, "+1", 25);
+        Tag& t = AddTag(300, 200, "+1", 25);
         t.speed = 2;
         t.angle = c.angle;
         UpdateTags(g().tags);
@@ -90,13 +83,13 @@ TEST_F(TagTest, AnUpdateDriftsWithTheFactor314) {
         EXPECT_DOUBLE_EQ(t.speed, 1.995);
         EXPECT_DOUBLE_EQ(t.lifeLeft, 3.95);
         EXPECT_EQ(t.alpha, 252.0);
-        while (s().tags.count > 0) RemoveTag(g().tags, 1);
+        while (g().tags.count > 0) RemoveTag(g().tags, 1);
     }
 }
 
 TEST_F(TagTest, TheColourIsRebuiltFromTheFieldsEveryTick) {
     NoWaves();
-    Tag& t = MakeTag(300, 200, "+1", 25);
+    Tag& t = AddTag(300, 200, "+1", 25);
     t.red = 12.5;     // halves to even: 12
     t.green = 13.5;   // 14
     t.blue = 0.4;     // 0
@@ -107,11 +100,11 @@ TEST_F(TagTest, TheColourIsRebuiltFromTheFieldsEveryTick) {
 
 TEST_F(TagTest, ATagIsRemovedInIts81stUpdate) {
     NoWaves();
-    Tag& t = MakeTag(300, 200, "+1", 25);
+    Tag& t = AddTag(300, 200, "+1", 25);
     t.speed = 1;
     t.angle = 0;
     for (int k = 1; k <= 80; ++k) UpdateTags(g().tags);
-    ASSERT_EQ(s().tags.count, 1);
+    ASSERT_EQ(g().tags.count, 1);
     EXPECT_GT(t.lifeLeft, 0.0);
     EXPECT_LT(t.lifeLeft, 1e-9);
     EXPECT_EQ(t.alpha, 15.0);
@@ -120,19 +113,19 @@ TEST_F(TagTest, ATagIsRemovedInIts81stUpdate) {
     ShownTag(1);
     UpdateTags(g().tags);
     ShowModel(g());
-    EXPECT_EQ(s().tags.count, 0);
-    EXPECT_EQ(s().tags.slots.size(), 1u);
-    EXPECT_TRUE(f().tagLayer->Children().empty());
+    EXPECT_EQ(g().tags.count, 0);
+    EXPECT_EQ(g().tags.slots.size(), 1u);
+    EXPECT_TRUE(w().tagLayer->Children().empty());
 }
 
 TEST_F(TagTest, RemovingTheFirstOfThreeKeepsTheOthersWholeAndUpdatesThemOnce) {
     NoWaves();
-    Tag& a = MakeTag(50, 60, "+1", 25);
+    Tag& a = AddTag(50, 60, "+1", 25);
     a.speed = 1;
     a.angle = 0;
     for (int k = 1; k <= 80; ++k) UpdateTags(g().tags);
-    MakeTag(300, 200, "+4 КОМБО X2!", 28);
-    MakeTag(400, 300, "-10 секунд!", 25);
+    AddTag(300, 200, "+4 КОМБО X2!", 28);
+    AddTag(400, 300, "-10 секунд!", 25);
     struct Was {
         tk::Label* label;
         std::string text;
@@ -158,10 +151,10 @@ TEST_F(TagTest, RemovingTheFirstOfThreeKeepsTheOthersWholeAndUpdatesThemOnce) {
 
     UpdateTags(g().tags);
     ShowModel(g());
-    ASSERT_EQ(s().tags.count, 2);
-    EXPECT_EQ(s().tags.slots.size(), 3u);
+    ASSERT_EQ(g().tags.count, 2);
+    EXPECT_EQ(g().tags.slots.size(), 3u);
     // The labels stay in their places; the last one is gone.
-    EXPECT_EQ(f().tagLayer->Children(), (std::vector<tk::Control*>{was[0].label, was[1].label}));
+    EXPECT_EQ(w().tagLayer->Children(), (std::vector<tk::Control*>{was[0].label, was[1].label}));
     for (int k = 1; k <= 2; ++k) {
         SCOPED_TRACE(k);
         const Tag& t = TagAt(k);

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "TestGame.h"
 #include "common/GameInfo.h"
 #include "common/Texts.h"
 #include "game/Frame.h"
 #include "game/Pause.h"
+#include "round_fixture.h"
 
 namespace {
 
@@ -57,16 +57,12 @@ TEST(MasterVolume, TheDeviceGetsTheGamesVolumeTimesThePlayersAndTheGameReadsBack
     EXPECT_EQ(device.effects, (std::vector<float>{0.5f, 0.5f * 0.3f, 0.0f}));
 }
 
-struct VolumeGame : ::testing::Test {
-    TempGameFolder dir;
-    TestGame t{dir.Path()};
-    Game& g() { return t.g(); }
-    GameWindow& w() { return t.window(); }
+struct VolumeGame : StartedGame {
     std::vector<tk::Settings> saved;
 
     void SetUp() override {
         g().settingsChanged = [this](const tk::Settings& s) { saved.push_back(s); };
-        t.Start();
+        StartedGame::SetUp();
         t.RunUntil(100);
     }
     void Press(double ms, tk::ActionId key) {
