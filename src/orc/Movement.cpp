@@ -4,14 +4,10 @@
 
 namespace {
 
-// The orc's ground line: the anchor's y of an orc standing on the ground (the items land higher,
-// their top edge at 515, as they are drawn from their top and the feet picture from its own).
-constexpr float kStandingY = 414.0f;
 // The anchor's x stays strictly between these.
 constexpr double kLeftmostX = -50.0;
 constexpr double kRightmostX = 660.0;
 constexpr float kRoundStartX = 300.0f;
-constexpr float kMenuX = 102.0f;
 
 // Walking: the slim orc's step, in pixels per movement tick; in the meadow food changes it.
 constexpr double kWalkStep = 5.0;

@@ -23,6 +23,12 @@ struct OrcPart {
 // Which hand is drawn in front of the others: a walking orc's front hand goes over the chest.
 enum class FrontHand : std::int32_t { AsBuilt = 0, Left = 1, Right = 2 };
 
+// Where the orc's anchor stands, in scene pixels: its y on the ground (the items land higher,
+// their top edge at 515, as they are drawn from their top and the feet picture from its own),
+// and its x in the menu.
+inline constexpr float kStandingY = 414.0f;
+inline constexpr float kMenuX = 102.0f;
+
 // Everything the orc is. Its position is the position of the feet (the anchor).
 struct Orc {
     // Walking
@@ -53,9 +59,9 @@ struct Orc {
 
     ScreenRect mouth;  // where a catch counts, kept by the movement tick
 
-    // The body as the scene shows it, where the window first puts it; the movement tick places
-    // it around the feet.
-    OrcPart feet{102, 414, {}};
+    // The body as the scene shows it: the start-up pose, where the window first puts the parts,
+    // until the movement tick places them around the feet.
+    OrcPart feet{kMenuX, kStandingY, {}};
     OrcPart head{-194, 32, {}};
     OrcPart chest{-226, 14, {}};
     OrcPart leftHand{-232, 70, {}};

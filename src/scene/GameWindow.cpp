@@ -6,6 +6,7 @@
 #include "common/Fonts.h"
 #include "common/GameInfo.h"
 #include "common/Texts.h"
+#include "orc/Orc.h"
 #include "scene/Embedded.h"
 
 namespace {
@@ -121,12 +122,17 @@ GameWindow::GameWindow(tk::Application& app) : tk::Form(kSceneWidth, kSceneHeigh
     music = std::make_unique<tk::MediaPlayer>(&app.GetPlatform().Audio());
     effects = std::make_unique<tk::SoundEffects>(&app.GetPlatform().Audio());
 
+    // The parts start where the orc's model starts them; the view moves them from then on.
+    const Orc pose;
+    auto part = [&](const char* name, const OrcPart& p) {
+        return MakeImage(orc.group, name, p.x, p.y, 192, 192);
+    };
     orc.group = MakeRect(this, "orc", 0, 0, 50, 50, tk::FillKind::Transparent);
-    orc.leftHand = MakeImage(orc.group, "leftHand", -232, 70, 192, 192);
-    orc.chest = MakeImage(orc.group, "chest", -226, 14, 192, 192);
-    orc.rightHand = MakeImage(orc.group, "rightHand", -194, 86, 192, 192);
-    orc.head = MakeImage(orc.group, "head", -194, 32, 192, 192);
-    orc.feet = MakeImage(orc.group, "feet", 102, 414, 192, 192);
+    orc.leftHand = part("leftHand", pose.leftHand);
+    orc.chest = part("chest", pose.chest);
+    orc.rightHand = part("rightHand", pose.rightHand);
+    orc.head = part("head", pose.head);
+    orc.feet = part("feet", pose.feet);
 
     itemLayer = MakeRect(this, "itemLayer", 0, 0, 200, 100, tk::FillKind::None);
     tagLayer = MakeRect(this, "tagLayer", 0, 0, 200, 100, tk::FillKind::None);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Fonts.h"
 #include "round_fixture.h"
 #include "toolkit/Text.h"
 
@@ -50,7 +51,7 @@ TEST_F(TagTest, CreationDrawsSpeedThenAngle) {
     const tk::Label& l = ShownTag(1);
     EXPECT_EQ(l.Text(), "+4 КОМБО X2!");
     EXPECT_EQ(l.Font().size, 28.0f);
-    EXPECT_EQ(l.Font().family, "Comic Sans MS");
+    EXPECT_EQ(l.Font().family, kFontFamily);
     EXPECT_TRUE(l.Font().bold);
     EXPECT_EQ(l.FontColor(), (tk::Color{10, 220, 30, 255}));
     const auto [w, h] = t.fonts.Measure("+4 КОМБО X2!", l.Font());
