@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "TestGame.h"
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "game/Startup.h"
 #include "toolkit/Render.h"
 

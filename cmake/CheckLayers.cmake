@@ -5,16 +5,15 @@ cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 #
 # Bottom first: each folder may use itself and the folders before it, never one after it. The
 # game's rules (common up to locations) lie below the scene: they compute a round without a
-# window, a picture or a font, and the game layer shows their state in the scene.
-set(LAYERS toolkit common orc tags items records round locations scene menu game)
+# window, a picture or a font, and the game layer shows their state in the scene. appinfo, the
+# game as the toolkit knows it (its name, actions, keys, languages, settings, faces and scene
+# size), sits above the rules, out of their reach, and below the scene, which takes its size.
+set(LAYERS toolkit common orc tags items records round locations appinfo scene menu game)
 set(RULE_FOLDERS common orc tags items records round locations)
 # What the rules may include from the toolkit: headers that draw nothing and include no header
 # that does (checked below too).
 set(RULE_TOOLKIT AppInfo.h Catalogue.h CodePage.h Error.h Files.h Gamepad.h KeyNames.h
-    Keyboard.h Language.h Random.h Utf8.h)
-# The game's description for the toolkit (its name, actions, keys, default font) lives beside the
-# rules' vocabulary but is no rule: it may name the toolkit's font, and no rule includes it.
-set(TOOLKIT_DESCRIPTION common/GameInfo.h common/GameInfo.cpp)
+    Keyboard.h Language.h Random.h Settings.h Utf8.h)
 
 file(GLOB_RECURSE _files RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
 set(_bad "")
@@ -30,9 +29,6 @@ foreach(_f IN LISTS _files)
     continue()
   endif()
   list(FIND RULE_FOLDERS "${_layer}" _isRule)
-  if(_f IN_LIST TOOLKIT_DESCRIPTION)
-    set(_isRule -1)
-  endif()
   file(STRINGS "${SRC}/${_f}" _includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
   foreach(_inc IN LISTS _includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*" "\\1" _used "${_inc}")
@@ -42,9 +38,6 @@ foreach(_f IN LISTS _files)
     endif()
     if(_usedRank GREATER _rank)
       string(APPEND _bad "  ${_f} includes ${_used}/, which lies above ${_layer}/\n")
-    endif()
-    if(NOT _isRule EQUAL -1 AND _inc MATCHES "\"(common/GameInfo\\.h)\"")
-      string(APPEND _bad "  ${_f} includes common/GameInfo.h, which no rule may use\n")
     endif()
     if(NOT _isRule EQUAL -1 AND _used STREQUAL "toolkit")
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"toolkit/([^\"]+)\".*" "\\1" _header "${_inc}")

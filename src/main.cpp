@@ -1,6 +1,6 @@
 // Munchfall: the game window. Takes no options but --help and --version; the game's files are
 // found through the executable's folder (tk::FindGameFolders). It speaks the language of the
-// settings, or else the desktop's (tk::LanguageFromEnvironment).
+// settings, or else the desktop's (DesktopLanguage).
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "common/Texts.h"
 #include "game/Game.h"
 #include "game/Screens.h"
@@ -18,7 +18,6 @@
 #include "toolkit/Error.h"
 #include "toolkit/Files.h"
 #include "toolkit/Install.h"
-#include "toolkit/Language.h"
 #include "toolkit/SdlPlatform.h"
 #include "toolkit/Settings.h"
 #include "toolkit/Text.h"
@@ -60,9 +59,9 @@ constexpr const char* kHelp =
        "  --version  show the version and exit\n");
 
 // The language of the texts: the settings' choice, else the desktop's.
-tk::Language ChosenLanguage(const tk::Settings& settings) {
-    if (const std::optional<tk::Language> l = tk::LanguageFromCode(settings.language)) return *l;
-    return tk::LanguageFromEnvironment();
+Language ChosenLanguage(const tk::Settings& settings) {
+    if (const std::optional<Language> l = LanguageOfCode(settings.language)) return *l;
+    return DesktopLanguage();
 }
 
 // The command line. Returns the exit status when the game is not to be started: 0 after
@@ -111,8 +110,8 @@ int main(int argc, char** argv) {
         const tk::Settings s = settingsPath.empty()
                                    ? tk::DefaultSettings(GameInfo())
                                    : tk::LoadSettings(settingsPath, GameInfo(), quiet);
-        const tk::Language language = ChosenLanguage(s);
-        const Texts texts(language, tk::LoadCatalogue(folders.locale, language, GameInfo(), quiet));
+        const Language language = ChosenLanguage(s);
+        const Texts texts(language, LoadCatalogue(folders.locale, language, quiet));
         if (const std::optional<int> status = AnswerCommandLine(argc, argv, texts)) return *status;
     }
     try {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "common/Kinds.h"
+#include "common/Language.h"
 #include "toolkit/Catalogue.h"
-#include "toolkit/Language.h"
 
 // Marks a text for xgettext (po/munchfall.pot); N_ for one text, NP_ for one with plural forms
 // (singular, plural). The text itself is English; the catalogue in force translates it.
@@ -22,10 +22,10 @@
 class Texts {
   public:
     Texts() = default;  // English
-    Texts(tk::Language language, tk::Catalogue catalogue)
+    Texts(::Language language, tk::Catalogue catalogue)
         : language_(language), catalogue_(std::move(catalogue)) {}
 
-    tk::Language Language() const { return language_; }
+    ::Language Language() const { return language_; }
 
     static constexpr const char* kWindowCaption = "Munchfall";
 
@@ -121,10 +121,6 @@ class Texts {
     std::string OptDeadZone() const { return T(N_("Stick dead zone")); }
     std::string OptLanguage() const { return T(N_("Language")); }
     std::string LanguageAuto() const { return T(N_("as the desktop")); }
-    // A language's own name, the same in every language.
-    static std::string LanguageName(const std::string& code) {
-        return code == "ru" ? "Русский" : "English";
-    }
     std::string OptPlayerName() const { return T(N_("Name in the high scores")); }
     std::string OptDefaultKeys() const { return T(N_("Default keys")); }
     std::string OptResetRecords() const { return T(N_("Reset the high scores")); }
@@ -224,7 +220,7 @@ class Texts {
     // A menu button's picture: "GUI\<stem>1.png", or "...2.png" while hot; the English ones in
     // "GUI\en\". The Russian ones are the game's first pictures and keep their names.
     std::string ButtonPicture(MenuButton button, bool hot) const {
-        return std::string(language_ == tk::Language::Russian ? "GUI\\" : "GUI\\en\\") +
+        return std::string(language_ == ::Language::Russian ? "GUI\\" : "GUI\\en\\") +
                StemOf(button) + (hot ? "2" : "1") + ".png";
     }
 
@@ -255,7 +251,7 @@ class Texts {
         return tk::FormatText(format, args);
     }
 
-    tk::Language language_ = tk::Language::English;
+    ::Language language_ = ::Language::English;
     tk::Catalogue catalogue_;
 };
 

@@ -2,7 +2,9 @@
 #include <functional>
 #include <string>
 
+#include "appinfo/GameInfo.h"
 #include "common/Buffs.h"
+#include "common/Language.h"
 #include "common/Texts.h"
 #include "game/Clocks.h"
 #include "game/PadMenu.h"
@@ -16,7 +18,6 @@
 #include "scene/GameWindow.h"
 #include "tags/Tags.h"
 #include "toolkit/App.h"
-#include "toolkit/Language.h"
 #include "toolkit/Random.h"
 #include "toolkit/Settings.h"
 
@@ -34,12 +35,12 @@ struct Game {
     // The player's settings (volume, mute, pause on focus loss, keys): nothing in them changes
     // a rule. Set before start-up; the game changes volume and mute itself and then calls
     // settingsChanged, so they can be kept.
-    tk::Settings settings;
+    tk::Settings settings = GameInfo().defaults;
     std::function<void(const tk::Settings&)> settingsChanged;
     // The language the game speaks: set before start-up, which loads its catalogue from
     // `localeFolder` (<code>/LC_MESSAGES/munchfall.mo under it; ends in '/'); UseLanguage
     // changes it later. Russian unless told otherwise: the game's first language.
-    tk::Language language = tk::Language::Russian;
+    Language language = Language::Russian;
     std::string localeFolder;
     Texts texts;  // every text shown, in `language`
     // The window as the settings now ask (scale, fullscreen), and the largest whole-number

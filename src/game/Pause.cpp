@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "appinfo/GameInfo.h"
 #include "common/Actions.h"
-#include "common/GameInfo.h"
 #include "common/Texts.h"
 #include "game/Game.h"
 #include "game/Screens.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "common/Texts.h"
 #include "game/Frame.h"
 #include "game/Game.h"
@@ -16,7 +16,6 @@
 #include "game/Startup.h"
 #include "toolkit/Files.h"
 #include "toolkit/Keyboard.h"
-#include "toolkit/Language.h"
 #include "toolkit/Settings.h"
 
 namespace {
@@ -253,23 +252,23 @@ std::vector<Row> OptionsRows(const Game& g) {
                         Keep(game);
                     },
                     ""});
-    rows.push_back({Texts::Row(g.texts.OptLanguage(), s.language == "en" || s.language == "ru"
-                                                          ? Texts::LanguageName(s.language)
-                                                          : g.texts.LanguageAuto()),
-                    [](Game& game, int dir) {
-                        // The desktop's, English, Russian, round the ends.
-                        static const char* const kCodes[] = {"auto", "en", "ru"};
-                        int at = 0;
-                        for (int i = 0; i < 3; ++i)
-                            if (game.settings.language == kCodes[i]) at = i;
-                        at = (at + (dir == 0 ? 1 : dir) + 3) % 3;
-                        game.settings.language = kCodes[at];
-                        const std::optional<tk::Language> chosen = tk::LanguageFromCode(kCodes[at]);
-                        UseLanguage(game, chosen ? *chosen : tk::LanguageFromEnvironment());
-                        if (game.app.Paused()) RefreshPauseHint(game);
-                        Keep(game);
-                    },
-                    ""});
+    const std::optional<Language> set = LanguageOfCode(s.language);
+    rows.push_back(
+        {Texts::Row(g.texts.OptLanguage(), set ? Spoken(*set).name : g.texts.LanguageAuto()),
+         [](Game& game, int dir) {
+             // The desktop's, then each of the game's languages, round the ends.
+             constexpr int n = static_cast<int>(Language::Count) + 1;
+             const std::optional<Language> now = LanguageOfCode(game.settings.language);
+             int at = now ? static_cast<int>(*now) + 1 : 0;
+             at = (at + (dir == 0 ? 1 : dir) + n) % n;
+             const std::optional<Language> chosen =
+                 at == 0 ? std::nullopt : std::optional(static_cast<Language>(at - 1));
+             game.settings.language = chosen ? Spoken(*chosen).code : "auto";
+             UseLanguage(game, chosen ? *chosen : DesktopLanguage());
+             if (game.app.Paused()) RefreshPauseHint(game);
+             Keep(game);
+         },
+         ""});
     rows.push_back({Texts::Row(g.texts.OptDeadZone(), DeadZoneText(s.padDeadZone)),
                     [](Game& game, int dir) {
                         // In steps of 0.05 from 0 to 0.9; pressed, up and round to 0.

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "game/Game.h"
 #include "game/Pause.h"
 #include "game/Sounds.h"
@@ -20,8 +20,7 @@ void LoadFill(Game& g, tk::Rect* r, const std::string& file) {
 }
 
 void LoadTexts(Game& g) {
-    g.texts =
-        Texts(g.language, tk::LoadCatalogue(g.localeFolder, g.language, GameInfo(), std::cerr));
+    g.texts = Texts(g.language, LoadCatalogue(g.localeFolder, g.language, std::cerr));
 }
 
 // The window's texts and the menu's pictures in the language of g.texts.
@@ -40,7 +39,7 @@ void ShowLanguage(Game& g) {
 
 }  // namespace
 
-void UseLanguage(Game& g, tk::Language language) {
+void UseLanguage(Game& g, Language language) {
     g.language = language;
     LoadTexts(g);
     ShowLanguage(g);

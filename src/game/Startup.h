@@ -1,5 +1,5 @@
 #pragma once
-#include "toolkit/Language.h"
+#include "common/Language.h"
 
 struct Game;
 
@@ -12,4 +12,4 @@ void StartUp(Game& g);
 // means English, said on stderr), the window's fixed texts and the menu's button pictures
 // follow. Texts already shown for a moment (tags, the volume) keep theirs. A button picture
 // that cannot be read raises tk::Error naming it.
-void UseLanguage(Game& g, tk::Language language);
+void UseLanguage(Game& g, Language language);

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "appinfo/GameInfo.h"
 #include "common/Fonts.h"
-#include "common/GameInfo.h"
 #include "common/Texts.h"
 #include "orc/Orc.h"
 #include "scene/Embedded.h"

@@ -136,7 +136,7 @@ void Application::ForgetHover() {
     if (alive && old->OnMouseLeave) Guard(old->OnMouseLeave);
 }
 
-// One change of what the pads hold together, as the game's PadDown or PadUp.
+// One change of what the pads hold together, as the application's PadDown or PadUp.
 void Application::DispatchPad(PadButton b, bool down) {
     Event ev;
     ev.type = down ? Event::PadDown : Event::PadUp;
@@ -164,7 +164,7 @@ void Application::Dispatch(const Event& ev) {
     // (at its instant too, for a virtual event after the timers) as they would have.
     const std::int64_t now = platform_.GetClock().NowUs();
     scheduler_.OtherWork(ev.afterTimers ? now : now - 1);
-    // The machine's pad events change what the pads hold; the game hears of the changes.
+    // The machine's pad events change what the pads hold; the application hears of the changes.
     auto feed = [this](const std::vector<Gamepads::Change>& changes) {
         for (const Gamepads::Change& c : changes) DispatchPad(c.button, c.down);
     };
@@ -249,7 +249,7 @@ void Application::Dispatch(const Event& ev) {
             break;
         case Event::FocusLost:
         case Event::FocusGained:
-        case Event::Text:  // only the game's OnInput reads letters
+        case Event::Text:  // only the application's OnInput reads letters
             break;
         case Event::PadButtonDown:  // fed to the pads above
         case Event::PadButtonUp:

@@ -24,8 +24,8 @@ struct Event {
     // A gamepad, as the machine reports it: PadButtonDown and PadButtonUp (`pad`, `button`),
     // PadStick (`pad`, the left stick at `x`, `y`, each -1 .. 1, y down), PadRemoved (`pad`
     // unplugged). The application turns them into what the pads hold together (Gamepads) and
-    // gives the game PadDown and PadUp (`button`), a direction for the stick past its dead zone
-    // included; the game never sees the machine's own pad events.
+    // gives its handlers PadDown and PadUp (`button`), a direction for the stick past its dead
+    // zone included; they never see the machine's own pad events.
     enum Type {
         Quit,
         KeyDown,
@@ -112,10 +112,10 @@ class Application {
     // The text of the open message box, if any.
     const MessageBoxView* OpenMessage() const { return modal_ ? &*modal_ : nullptr; }
 
-    // Runs a handler; a std::exception it raises is shown in a message box, and the game goes on.
+    // Runs a handler; a std::exception it raises is shown in a message box, and the loop goes on.
     void Guard(const std::function<void()>& handler);
 
-    // The game's first look at every input event (keys, pointer, focus, PadDown and PadUp):
+    // The application's first look at every input event (keys, pointer, focus, PadDown and PadUp):
     // returning true takes the event, and the loop does nothing more with it, except that a
     // PadUp always lets go of its key. Not asked about Quit and Call, nor about the machine's
     // own pad events.

@@ -9,7 +9,7 @@ namespace tk {
 
 namespace {
 
-// A catalogue of the game's few dozen texts is a few kB; anything far bigger is not one.
+// A catalogue of a program's texts runs to kB, at most hundreds; 4 MiB is far bigger than any.
 constexpr std::size_t kMaxFileBytes = 4u << 20;
 constexpr std::uint32_t kMagic = 0x950412de;
 // Plural rules nest a few levels; this keeps a hostile one from exhausting the stack.

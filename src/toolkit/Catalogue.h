@@ -10,16 +10,16 @@ namespace tk {
 
 // One gettext message catalogue (a compiled .mo file), read by ourselves rather than through
 // setlocale() and gettext(): a language then works whether or not the machine has its locale
-// generated, and the choice is the game's own state, not the process's.
+// generated, and the choice is the application's own state, not the process's.
 //
-// An empty catalogue translates nothing: every text stays as the code writes it (English).
+// An empty catalogue translates nothing: every text stays as the code writes it.
 class Catalogue {
   public:
     Catalogue() = default;
 
     // Reads a .mo file. A missing, unreadable or damaged file gives an empty catalogue and the
     // reason in `why` (left alone on success). An entry whose translation is not valid UTF-8,
-    // or does not hold the same %d and %s as its original, is left out: that text stays English.
+    // or does not hold the same %d and %s as its original, is left out: that text stays as written.
     static Catalogue Load(const std::string& path, std::string* why);
     // The same from the file's bytes.
     static Catalogue Parse(std::string_view bytes, std::string* why);

@@ -210,7 +210,7 @@ bool MayAccess(const std::string& path, int mode) {
 
 std::string UserName() {
 #ifdef __EMSCRIPTEN__
-    return "Unknown";  // a browser has no login; the game enters results under its settings' name
+    return "Unknown";  // a browser has no login
 #else
     std::string name;
     WithPasswdEntry([&](const passwd& pw) {
@@ -645,7 +645,7 @@ std::string WhyCannotSave(const std::string& path, const IsOurs& ours) {
     struct stat dir;
     if (::fstat(f.dfd, &dir) != 0) return std::strerror(errno);
     if (!MayAccess(f.dir, W_OK | X_OK)) return "its folder is read-only";
-    // In a sticky folder (/tmp, a shared game folder with mode 1777) only the owner of a file,
+    // In a sticky folder (/tmp, a shared data folder with mode 1777) only the owner of a file,
     // or of the folder, may rename over it.
     const uid_t me = ::geteuid();
     if ((dir.st_mode & S_ISVTX) && f.t.exists && me != 0 && f.st.st_uid != me && dir.st_uid != me)
@@ -693,8 +693,8 @@ std::string KeepAside(const std::string& path, const std::string& aside) {
 }
 
 SaveLock::SaveLock(const std::string& path, int waitMs) {
-    // Beside the name the game saves to, never beside what a link leads to: a lock file in a
-    // folder of someone else's would be a file made where the game has no business.
+    // Beside the name saved to, never beside what a link leads to: a lock file in a folder of
+    // someone else's would be a file made where this program has no business.
     lockFile_ = Join(FolderOf(path), "." + NameOf(path) + ".lock");
     const std::time_t start = std::time(nullptr);
     for (int waited = 0;;) {

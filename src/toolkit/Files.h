@@ -11,7 +11,7 @@ namespace tk {
 
 // The folder of the running executable, ending in '/'.
 std::string ExecutableFolder();
-// The full name of a game file: the folder plus a relative name in which '\' separates folders.
+// The full name of a data file: the folder plus a relative name in which '\' separates folders.
 std::string AssetPath(const std::string& folder, const std::string& relative);
 bool FileExists(const std::string& path);
 // Whether anything of that name is there (a file, a folder, ...); a symbolic link only where
@@ -53,7 +53,7 @@ void WriteWholeFile(const std::string& path, const std::vector<unsigned char>& b
 bool IsMissingReason(const std::string& why);
 
 // Writes to a closed pipe or terminal fail instead of ending the program with SIGPIPE: a
-// player who closed the terminal the game was started from still has a game.
+// player who closed the terminal the program was started from still has it running.
 void IgnoreBrokenPipes();
 
 // A file of fixed-size records. Every failing operation raises tk::Error naming the file and
@@ -94,7 +94,7 @@ class RecordFile {
 };
 
 // Raised where a save would replace a file that is not ours to replace: `path` is a symbolic
-// link to something other than a regular file of the user running the game that holds what we
+// link to something other than a regular file of the user running the program that holds what we
 // keep there. Nothing has been touched.
 class SaveRefused : public Error {
   public:
@@ -151,11 +151,11 @@ std::string WhyCannotSave(const std::string& path, const IsOurs& ours = {});
 // file where it cannot.
 std::string KeepAside(const std::string& path, const std::string& aside);
 
-// An exclusive advisory lock for the saves of `path`, so that two games never save it at once:
-// flock on ".<name>.lock" beside `path` (not beside what a link there leads to), removed again
-// when the lock goes.
-// Waits for another holder up to `waitMs`; where the lock cannot be had (a read-only folder,
-// a holder that does not let go) the save goes on without it, and Held() says so.
+// An exclusive advisory lock for the saves of `path`, so that two running copies never save it at
+// once: flock on ".<name>.lock" beside `path` (not beside what a link there leads to), removed
+// again when the lock goes. Waits for another holder up to `waitMs`; where the lock cannot be had
+// (a read-only folder, a holder that does not let go) the save goes on without it, and Held() says
+// so.
 class SaveLock {
   public:
     explicit SaveLock(const std::string& path, int waitMs = 5000);

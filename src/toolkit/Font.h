@@ -24,7 +24,7 @@ struct FontSpec {
 // The faces a font library sets text in, handed to it by the application.
 struct FontFaces {
     std::string family;  // the family a FontSpec that names none is set in
-    // The application's own faces, files under its game folder, tried (in this order) after a
+    // The application's own faces, files under its data folder, tried (in this order) after a
     // real face of the family asked for: for regular text, and for bold.
     std::vector<std::string> regular, bold;
 };

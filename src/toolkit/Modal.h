@@ -6,7 +6,7 @@ namespace tk {
 
 class FontLibrary;
 
-// The modal message box drawn inside the game window: the text and an OK button.
+// The modal message box drawn inside the application's window: the text and an OK button.
 struct MessageBoxView {
     std::string text;
     bool okHot = false;  // pointer over OK

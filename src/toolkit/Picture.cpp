@@ -41,7 +41,7 @@ bool IsPngWeDecode(const unsigned char* b, std::size_t size) {
 
 std::shared_ptr<const PixelData> Decode(const void* bytes, std::size_t size) {
     if (size == 0) return nullptr;
-    // Every picture of the game is a PNG; only a PNG's header tells its size cheaply.
+    // Pictures are PNGs only: only a PNG's header tells its size cheaply.
     if (!IsPngWeDecode(static_cast<const unsigned char*>(bytes), size)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!rw) return nullptr;

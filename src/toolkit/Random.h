@@ -3,8 +3,8 @@
 
 namespace tk {
 
-// The game's one random generator: a 32-bit linear congruential state that is 0
-// at every launch and never seeded, so every launch draws the same sequence.
+// A random generator: a 32-bit linear congruential state that starts at 0 and is never
+// seeded, so every run draws the same sequence.
 class Random {
   public:
     // A whole number in 0..n-1 (n > 0): the upper 32 bits of state * n.

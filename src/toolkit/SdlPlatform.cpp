@@ -45,7 +45,7 @@ void HangUpAsTerminate(int) {
 // machine (tk::Gamepads); here its buttons and its left stick only become events.
 class SdlPads {
   public:
-    // Starts SDL's game controllers; without them the game plays on without pads.
+    // Starts SDL's game controllers; without them the application runs on without pads.
     void Start(const AppInfo& app) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
         started_ = true;
@@ -270,14 +270,14 @@ void SdlPlatform::Impl::UpdateRects(const std::vector<SDL_Rect>& rects) {
 
 SdlPlatform::SdlPlatform(const AppInfo& app, const std::string& caption, int width, int height)
     : impl_(std::make_unique<Impl>()) {
-    // SIGINT and SIGTERM end the game: SDL turns them into a quit event, but only for signals
-    // left at their default; a game started in the background by a script inherits SIGINT
+    // SIGINT and SIGTERM end the program: SDL turns them into a quit event, but only for signals
+    // left at their default; a program started in the background by a script inherits SIGINT
     // ignored, and would then outlive a Ctrl+C or a kill -INT.
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    // SIGHUP (the terminal closed, the session ended) ends the game as SIGTERM does, through
+    // SIGHUP (the terminal closed, the session ended) ends the program as SIGTERM does, through
     // SDL's own handler for that, installed by SDL_Init below; by default it would kill the
-    // game on the spot. A game started with nohup keeps ignoring it.
+    // program on the spot. One started with nohup keeps ignoring it.
     if (std::signal(SIGHUP, HangUpAsTerminate) == SIG_IGN) std::signal(SIGHUP, SIG_IGN);
     // The software rasteriser, chosen before SDL starts its video.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -286,7 +286,7 @@ SdlPlatform::SdlPlatform(const AppInfo& app, const std::string& caption, int wid
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         throw Error(std::string("Cannot open the game window: ") + SDL_GetError());
     }
-    // Without a display SDL falls back to drawing nowhere; a game nobody can see is no game.
+    // Without a display SDL falls back to drawing nowhere; a window nobody can see is no use.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
@@ -634,7 +634,7 @@ std::optional<Event> SdlPlatform::Impl::Translate(const SDL_Event& e) {
             return ev;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (WindowKey(e.key)) return std::nullopt;  // the window's, not the game's
+            if (WindowKey(e.key)) return std::nullopt;  // the window's, not the application's
             if (e.key.repeat || e.key.keysym.scancode == SDL_SCANCODE_UNKNOWN) return std::nullopt;
             // Every key comes, bound or not: the menus read the physical key, the round what
             // it is bound to.
@@ -766,7 +766,7 @@ void ReportFatalError(const std::string& caption, const std::string& message) {
 void SdlPlatform::ShowFatalError(const std::string& caption, const std::string& message) {
     ReportFatalError(caption, message);
     if (!impl_->composer) return;
-    // Laid out as the game's box in a window of the scene's size; the window is just the panel.
+    // Laid out as the message box in a window of the scene's size; the window is just the panel.
     const int sceneW = impl_->sceneW, sceneH = impl_->sceneH;
     const MessageBoxLayout L = LayoutMessageBox(message, impl_->fonts, sceneW, sceneH);
     SDL_Window* win = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "toolkit/App.h"
+#include "toolkit/AppInfo.h"
 #include "toolkit/Picture.h"
 #include "toolkit/Render.h"
 #include "toolkit/Settings.h"
@@ -15,7 +16,7 @@ namespace tk {
 // in a window at a whole-number scale, nearest neighbour; fullscreen or in a window of another
 // size, centred, filling it at the largest size that keeps its aspect (sharp: SharpScaler) or,
 // with Scaling::Whole, at the largest whole scale that fits, black bars around. Pointer events come
-// in scene coordinates at every scale. The window's own keys never reach the game: F11 and
+// in scene coordinates at every scale. The window's own keys never reach the application: F11 and
 // Alt+Enter switch fullscreen; Ctrl + = and Ctrl + - (or the keypad's + and -) make the window a
 // step larger or smaller, from 1x to the largest that fits the desktop. Gamepads come through SDL's
 // game controller API, plugged in before the start or while running, with SDL's mappings, those of
@@ -42,8 +43,8 @@ class SdlPlatform : public Platform {
     // What each physical key does from now on; key names SDL does not know are left out.
     // Until called, the application's default bindings hold.
     void SetKeyBindings(const KeyBindings& bindings) override;
-    // An error before the game window was shown: on stderr, and in a small window of its own
-    // drawn like the game's message box with the bundled font (so it needs nothing of the
+    // An error before the window was shown: on stderr, and in a small window of its own
+    // drawn like the message box (MessageBoxView) with the bundled font (so it needs nothing of the
     // desktop's). Returns once the player closes it (OK, Enter, Escape, the close box) or the
     // program is asked to end (SIGINT, SIGTERM, SIGHUP).
     void ShowFatalError(const std::string& caption, const std::string& message);

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "toolkit/AppInfo.h"
 #include "toolkit/Error.h"
 #include "toolkit/Files.h"
 #include "toolkit/KeyNames.h"
@@ -155,6 +156,15 @@ std::optional<toml::table> ParseSettingsText(const std::string& text, const std:
     }
 }
 
+// What a language setting may say: "\"auto\" (the desktop's), \"en\" or \"ru\"".
+std::string LanguageChoices(const AppInfo& app) {
+    std::string choices = "\"auto\" (the desktop's)";
+    const std::size_t n = app.languages.size();
+    for (std::size_t i = 0; i < n; ++i)
+        choices += (i + 1 == n ? " or \"" : ", \"") + app.languages[i].code + "\"";
+    return choices;
+}
+
 }  // namespace
 
 bool IsSettingsText(const std::vector<unsigned char>& bytes) {
@@ -164,7 +174,7 @@ bool IsSettingsText(const std::vector<unsigned char>& bytes) {
 }
 
 Settings DefaultSettings(const AppInfo& app) {
-    Settings s;
+    Settings s = app.defaults;
     s.keys = app.controls.DefaultKeys();
     return s;
 }
@@ -244,10 +254,10 @@ Settings LoadSettings(const std::string& path, const AppInfo& app, std::ostream&
                 bad("must be a name of 1 to " + std::to_string(kMaxPlayerName) + " bytes");
         } else if (k == "language") {
             const auto v = node.value<std::string>();
-            if (v && (*v == "auto" || LanguageFromCode(*v)))
+            if (v && (*v == "auto" || LanguageFromCode(app, *v)))
                 s.language = *v;
             else
-                bad("must be \"auto\" (the desktop's), \"en\" or \"ru\"");
+                bad("must be " + LanguageChoices(app));
         } else if (k == "keys") {
             const toml::table* keys = node.as_table();
             if (!keys) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/AppInfo.h"
-
 namespace tk {
+
+struct AppInfo;
 
 // How a scene is shown in an area that is no whole multiple of it (fullscreen, a window
 // resized or maximised): Fill takes the largest size that keeps its aspect, drawn sharp; Whole
@@ -14,17 +14,19 @@ namespace tk {
 enum class Scaling { Fill, Whole };
 
 // The player's settings, kept in $XDG_CONFIG_HOME/<application id>/settings.toml (default
-// ~/.config/<application id>/). Nothing in them changes a rule of the game: they are the window,
-// the sound, the controls and the language.
+// ~/.config/<application id>/): the window, the sound, the controls and the language, nothing of
+// what the application computes. Where a file says nothing, the application's own defaults
+// (AppInfo::defaults) hold; the values here only start a struct that has none.
 struct Settings {
     int windowScale = 0;  // whole-number scale of the scene; 0: the largest that fits
     bool fullscreen = false;
     Scaling scaling = Scaling::Fill;
-    bool pauseOnFocusLoss = true;
-    int volume = 100;  // master volume in percent, 0..100 in steps of 10
+    bool pauseOnFocusLoss = false;
+    int volume = 0;  // master volume in percent, 0..100 in steps of 10
     bool mute = false;
-    double padDeadZone = 0.25;  // share of a stick's travel that counts as centred, 0..0.9
-    // The language of the texts: "auto" (the desktop's, from the locale), "en" or "ru".
+    double padDeadZone = 0.0;  // share of a stick's travel that counts as centred, 0..0.9
+    // The language of the texts: "auto" (the desktop's, from the locale) or the code of one of
+    // the application's languages (AppInfo::languages).
     std::string language = "auto";
     // What each action is bound to, by the action's name: physical keys by their SDL scancode
     // names ("A", "Left", "Space", "Keypad Enter"). An action missing here keeps its default
@@ -37,7 +39,7 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
-// The defaults, with the application's actions bound to their default keys.
+// The application's defaults, with its actions bound to their default keys.
 Settings DefaultSettings(const AppInfo& app);
 
 // Where the player's settings live: $XDG_CONFIG_HOME/<app.id>/settings.toml, with
@@ -56,7 +58,7 @@ Settings LoadSettings(const std::string& path, const AppInfo& app, std::ostream&
 // the returned note says so; empty otherwise.
 std::string SaveSettings(const Settings& settings, const std::string& path, const AppInfo& app);
 // Whether bytes can be a settings file of ours: TOML within the size and nesting limits (an
-// empty file is one). Keys it does not know are only ignored when read: a newer game's file
+// empty file is one). Keys it does not know are only ignored when read: a newer version's file
 // is still ours.
 bool IsSettingsText(const std::vector<unsigned char>& bytes);
 

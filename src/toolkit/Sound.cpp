@@ -241,7 +241,7 @@ void MediaPlayer::Resume() {
 }
 
 void MediaPlayer::SetCurrentPosition(double) {
-    // The game only ever rewinds to the start.
+    // Only a rewind to the start is asked for (the loop timer's).
     if (backend_ && !loaded_.empty()) backend_->Rewind();
 }
 

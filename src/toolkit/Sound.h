@@ -64,15 +64,15 @@ class NullAudio : public AudioBackend {
     int effects_ = 0;
 };
 
-// The mixer plays a track over and over; the game's loop timer rewinds it at about the moment
-// it comes round by itself. A rewind that close to the loop point, `position` s into a track
+// The mixer plays a track over and over; the application's loop timer rewinds it at about the
+// moment it comes round by itself. A rewind that close to the loop point, `position` s into a track
 // of `length` s, is left to the loop: the mixer moves in steps of its buffer (46 ms), so
 // rewinding there would cut the end short or replay the first moments, with a click. False
 // where the decoder cannot tell the position (negative values).
 inline constexpr double kLoopSlackSeconds = 0.25;
 bool RewindFallsOnLoop(double position, double length);
 
-// SDL_mixer music. If the device cannot be opened the game runs silent; a track that is
+// SDL_mixer music. If the device cannot be opened everything plays silent; a track that is
 // missing or does not decode is silent too. Never raises.
 std::unique_ptr<AudioBackend> OpenMixerAudio();
 
@@ -88,7 +88,7 @@ class MediaPlayer {
     float Volume() const { return volume_; }  // 0..1, reads back exactly as set
     void SetVolume(float v);
     // The player's own volume, 0..1 (0 when muted): what sounds is Volume() times this.
-    // Volume() still reads back what the game set.
+    // Volume() still reads back what the application set.
     float MasterVolume() const { return master_; }
     void SetMasterVolume(float m);
     // The track holds where it is, and goes on from there.
@@ -109,7 +109,7 @@ class MediaPlayer {
     bool paused_ = false;
 };
 
-// The game's sound effects by name. Each is loaded once; one that is missing or broken stays
+// Sound effects by name. Each is loaded once; one that is missing or broken stays
 // silent, with no error. Never raises.
 class SoundEffects {
   public:

@@ -80,9 +80,9 @@ struct FontLibrary::Impl {
     std::map<std::pair<std::string, int>, TTF_Font*> open_;
 };
 
-FontLibrary::FontLibrary(std::string gameFolder, FontFaces faces)
+FontLibrary::FontLibrary(std::string dataFolder, FontFaces faces)
     : impl_(std::make_unique<Impl>()) {
-    impl_->folder_ = std::move(gameFolder);
+    impl_->folder_ = std::move(dataFolder);
     impl_->faces_ = std::move(faces);
     if (!TTF_WasInit()) TTF_Init();
 }

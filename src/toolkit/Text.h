@@ -12,11 +12,11 @@ namespace tk {
 
 // Resolves font families to a chain of faces and lays out single lines of text.
 // A family resolves to a real face of that name where the machine has one, then to the
-// application's own faces (FontFaces) in its game folder, then to DejaVu Sans. Each character
+// application's own faces (FontFaces) in its data folder, then to DejaVu Sans. Each character
 // is drawn with the first face of the chain that has it.
 class FontLibrary {
   public:
-    FontLibrary(std::string gameFolder, FontFaces faces);
+    FontLibrary(std::string dataFolder, FontFaces faces);
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;

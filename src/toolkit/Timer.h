@@ -10,8 +10,8 @@
 
 namespace tk {
 
-// The finest pace a message timer keeps: the game's per-tick speeds were tuned for timers
-// that fire at most once per 15.625 ms system tick (64 Hz). Shorter intervals tick at this pace.
+// The finest pace a message timer keeps: as a Windows message-loop timer does, it fires at most
+// once per 15.625 ms system tick (64 Hz), so shorter intervals tick at this pace.
 inline constexpr std::int64_t kTimerResolutionUs = 15625;
 
 class TimerScheduler;

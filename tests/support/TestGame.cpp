@@ -9,7 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "game/Startup.h"
 
 namespace fs = std::filesystem;

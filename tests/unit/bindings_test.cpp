@@ -13,13 +13,15 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "TestGame.h"
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "sim_run.h"
 #include "toolkit/Keyboard.h"
+#include "toolkit/Language.h"
 #include "toolkit/SdlPlatform.h"
 #include "toolkit/Settings.h"
 #include "toolkit/VirtualPlatform.h"
@@ -98,8 +100,9 @@ TEST(KeyBindings, TheSettingsRebindActionByActionAndUnknownNamesAreLeftOut) {
 }
 
 // The toolkit keeps no list of its own: another application's actions, settings names,
-// default keys, box keys and pad buttons work as the game's do, and its settings live under
-// its own id and speak with its own name.
+// default keys, box keys and pad buttons work as the game's do, its settings live under its own
+// id, speak with its own name and start from its own defaults, and its own languages are the
+// ones a setting, the desktop and the catalogues choose from.
 TEST(KeyBindings, AnotherApplicationsControlsAndNameAreItsOwn) {
     enum class Ship { Back, Ok, Thrust, Fire };  // numbered unlike the game's
     tk::AppInfo app;
@@ -110,18 +113,68 @@ TEST(KeyBindings, AnotherApplicationsControlsAndNameAreItsOwn) {
     app.controls.boxOk = Ship::Ok;
     app.controls.boxCancel = Ship::Back;
     app.controls.padHolds[static_cast<std::size_t>(tk::PadButton::South)] = Ship::Fire;
+    app.languages = {{"en", "English", ""}, {"de", "Deutsch", "de"}, {"fr", "Français", "fr-v2"}};
+    app.defaults.volume = 60;
+    app.defaults.padDeadZone = 0.1;
+    app.defaults.fullscreen = true;
 
     TempGameFolder dir;
     const ScopedEnv config("XDG_CONFIG_HOME", dir.Path().c_str());
     const std::string path = tk::SettingsPath(app);
     EXPECT_EQ(path, dir.Path() + "/starboard/settings.toml");
-    // The game's own action is none of this one's.
-    dir.Write("starboard/settings.toml", "[keys]\nfire = [\"F\"]\njump = [\"J\"]\n");
+    // The game's own action and language are none of this one's.
+    dir.Write("starboard/settings.toml",
+              "language = \"ru\"\nvolume = 70\n[keys]\nfire = [\"F\"]\njump = [\"J\"]\n");
     std::ostringstream warnings;
     const tk::Settings s = tk::LoadSettings(path, app, warnings);
-    EXPECT_EQ(warnings.str(), "Starboard: " + path +
-                                  ": unknown action 'keys.jump' is ignored; the default is used\n");
+    // (The file's keys are read in name order.)
+    EXPECT_EQ(warnings.str(),
+              "Starboard: " + path +
+                  ": unknown action 'keys.jump' is ignored; the default is used\n"
+                  "Starboard: " +
+                  path +
+                  ": 'language' must be \"auto\" (the desktop's), \"en\", \"de\" or \"fr\"; the "
+                  "default is used\n");
     EXPECT_EQ(s.keys, Bindings({{"fire", {"F"}}, {"thrust", {"Up", "W"}}}));
+    EXPECT_EQ(s.volume, 70);
+    EXPECT_EQ(s.padDeadZone, 0.1);
+    EXPECT_TRUE(s.fullscreen);
+    EXPECT_EQ(s.language, "auto");
+    dir.Write("starboard/settings.toml", "language = \"de\"\n");
+    EXPECT_EQ(tk::LoadSettings(path, app, warnings).language, "de");
+    tk::Settings defaults = app.defaults;
+    defaults.keys = app.controls.DefaultKeys();
+    EXPECT_EQ(tk::DefaultSettings(app), defaults);
+
+    // Its languages: by their codes and from the desktop, the first where it asks for none of
+    // them; each catalogue under its own folder and name.
+    EXPECT_EQ(tk::LanguageFromCode(app, "fr"), 2u);
+    EXPECT_EQ(tk::LanguageFromCode(app, "ru"), std::nullopt);
+    const struct {
+        const char* lang;
+        const char* list;
+        std::size_t want;
+    } desktops[] = {{"de_AT.UTF-8", nullptr, 1},
+                    {"ru_RU.UTF-8", nullptr, 0},
+                    {"en_US.UTF-8", "ru:fr_CA", 2},
+                    {"C", "de", 0}};
+    for (const auto& d : desktops) {
+        SCOPED_TRACE(d.lang);
+        const auto get = [&d](const char* name) -> const char* {
+            return std::string_view(name) == "LANG"       ? d.lang
+                   : std::string_view(name) == "LANGUAGE" ? d.list
+                                                          : nullptr;
+        };
+        EXPECT_EQ(tk::LanguageFromEnvironment(app, get), d.want);
+    }
+    std::ostringstream noCatalogue;
+    EXPECT_TRUE(tk::LoadCatalogue("/nonexistent/", app.languages[0], app, noCatalogue).Empty());
+    EXPECT_EQ(noCatalogue.str(), "");
+    EXPECT_TRUE(tk::LoadCatalogue("/nonexistent/", app.languages[2], app, noCatalogue).Empty());
+    EXPECT_EQ(
+        noCatalogue.str().rfind("Starboard: /nonexistent/fr-v2/LC_MESSAGES/starboard.mo: ", 0), 0u)
+        << noCatalogue.str();
+    EXPECT_NE(noCatalogue.str().find("; the texts are shown in English\n"), std::string::npos);
 
     const tk::KeyBindings keys(app.controls, s.keys);
     const Named cases[] = {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "TestGame.h"
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "toolkit/App.h"
 #include "toolkit/Keyboard.h"
 #include "toolkit/SdlPlatform.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "TestGame.h"
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "game/Frame.h"
 #include "records_bytes.h"
 #include "toolkit/CodePage.h"

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "TestGame.h"
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "records/HighScores.h"
 #include "sim_run.h"
 #include "toolkit/Error.h"

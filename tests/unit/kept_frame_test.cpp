@@ -9,7 +9,7 @@
 #include <string>
 
 #include "TestGame.h"
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "toolkit/Keyboard.h"
 #include "toolkit/Render.h"
 

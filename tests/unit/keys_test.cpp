@@ -8,7 +8,7 @@
 #include <string>
 
 #include "TestGame.h"
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "toolkit/SdlPlatform.h"
 
 namespace {

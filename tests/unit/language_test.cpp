@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "TestGame.h"
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "game/Game.h"
 #include "game/Pause.h"
 #include "game/Startup.h"
@@ -156,29 +156,29 @@ TEST(Catalogue, FormattingPutsArgumentsInOrderAndNothingElse) {
 TEST(Language, FollowsTheEnvironmentAsGettextReadsIt) {
     const struct {
         std::map<std::string, std::string> env;
-        tk::Language want;
+        Language want;
     } cases[] = {
-        {{}, tk::Language::English},
-        {{{"LANG", "ru_RU.UTF-8"}}, tk::Language::Russian},  // whether or not it is generated
-        {{{"LANG", "ru_UA.KOI8-U"}}, tk::Language::Russian},
-        {{{"LANG", "ru"}}, tk::Language::Russian},
-        {{{"LANG", "en_US.UTF-8"}}, tk::Language::English},
-        {{{"LANG", "de_DE.UTF-8"}}, tk::Language::English},
-        {{{"LANG", "rus"}}, tk::Language::English},
-        {{{"LANG", "C"}}, tk::Language::English},
-        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "ru"}}, tk::Language::Russian},
-        {{{"LANG", "ru_RU.UTF-8"}, {"LANGUAGE", "en_GB:ru"}}, tk::Language::English},
-        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "de:fr:ru_RU"}}, tk::Language::Russian},
-        {{{"LANG", "ru_RU.UTF-8"}, {"LANGUAGE", "de"}}, tk::Language::English},
-        {{{"LANG", "ru_RU.UTF-8"}, {"LANGUAGE", ""}}, tk::Language::Russian},
-        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "::ru"}}, tk::Language::Russian},
-        {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "ru_RU.UTF-8"}}, tk::Language::Russian},
-        {{{"LC_MESSAGES", "ru_RU.UTF-8"}, {"LC_ALL", "en_US.UTF-8"}}, tk::Language::English},
-        {{{"LANG", "ru_RU.UTF-8"}, {"LC_ALL", "C"}}, tk::Language::English},
+        {{}, Language::English},
+        {{{"LANG", "ru_RU.UTF-8"}}, Language::Russian},  // whether or not it is generated
+        {{{"LANG", "ru_UA.KOI8-U"}}, Language::Russian},
+        {{{"LANG", "ru"}}, Language::Russian},
+        {{{"LANG", "en_US.UTF-8"}}, Language::English},
+        {{{"LANG", "de_DE.UTF-8"}}, Language::English},
+        {{{"LANG", "rus"}}, Language::English},
+        {{{"LANG", "C"}}, Language::English},
+        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "ru"}}, Language::Russian},
+        {{{"LANG", "ru_RU.UTF-8"}, {"LANGUAGE", "en_GB:ru"}}, Language::English},
+        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "de:fr:ru_RU"}}, Language::Russian},
+        {{{"LANG", "ru_RU.UTF-8"}, {"LANGUAGE", "de"}}, Language::English},
+        {{{"LANG", "ru_RU.UTF-8"}, {"LANGUAGE", ""}}, Language::Russian},
+        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "::ru"}}, Language::Russian},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "ru_RU.UTF-8"}}, Language::Russian},
+        {{{"LC_MESSAGES", "ru_RU.UTF-8"}, {"LC_ALL", "en_US.UTF-8"}}, Language::English},
+        {{{"LANG", "ru_RU.UTF-8"}, {"LC_ALL", "C"}}, Language::English},
         // The C locale asks for the texts as written: LANGUAGE is not looked at then.
-        {{{"LC_ALL", "C"}, {"LANGUAGE", "ru"}}, tk::Language::English},
-        {{{"LANGUAGE", "ru"}}, tk::Language::English},
-        {{{"LANG", "POSIX"}, {"LANGUAGE", "ru"}}, tk::Language::English},
+        {{{"LC_ALL", "C"}, {"LANGUAGE", "ru"}}, Language::English},
+        {{{"LANGUAGE", "ru"}}, Language::English},
+        {{{"LANG", "POSIX"}, {"LANGUAGE", "ru"}}, Language::English},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -187,7 +187,7 @@ TEST(Language, FollowsTheEnvironmentAsGettextReadsIt) {
             const auto it = c.env.find(name);
             return it == c.env.end() ? nullptr : it->second.c_str();
         };
-        EXPECT_EQ(tk::LanguageFromEnvironment(get), c.want) << shown;
+        EXPECT_EQ(DesktopLanguage(get), c.want) << shown;
     }
 }
 
@@ -220,7 +220,7 @@ TEST(Language, TheSettingIsAutoEnOrRuAndAnythingElseIsNamed) {
 struct Speaking {
     TempGameFolder dir;
     TestGame t{dir.Path()};
-    explicit Speaking(tk::Language language, const std::string& locale = "") {
+    explicit Speaking(Language language, const std::string& locale = "") {
         t.g().language = language;
         if (!locale.empty()) t.g().localeFolder = locale;
         t.Start();
@@ -228,13 +228,13 @@ struct Speaking {
 };
 
 TEST(Language, TheGameSpeaksItAndCanChangeItInPlay) {
-    Speaking ru(tk::Language::Russian);
+    Speaking ru(Language::Russian);
     GameWindow& w = ru.t.window();
     EXPECT_EQ(w.pauseTitle->Text(), "Пауза");
     EXPECT_EQ(w.timeLabel->Text(), "Время : ");
     const tk::Bitmap russianButton = w.newGameButton->FillPicture();
 
-    UseLanguage(ru.t.g(), tk::Language::English);
+    UseLanguage(ru.t.g(), Language::English);
     EXPECT_EQ(w.pauseTitle->Text(), "Paused");
     EXPECT_EQ(w.pauseHint->Text(), "↑ ↓ to choose, Enter to select, P, Pause, Esc to continue");
     EXPECT_FLOAT_EQ(w.pauseHint->X(), (800 - w.pauseHint->Width()) / 2);  // centred again
@@ -245,7 +245,7 @@ TEST(Language, TheGameSpeaksItAndCanChangeItInPlay) {
     EXPECT_EQ(w.scoreLabel->Text(), "Score: 0 points");
     EXPECT_EQ(w.timeLabel->Text(), "Time: 119 s");
 
-    UseLanguage(ru.t.g(), tk::Language::Russian);
+    UseLanguage(ru.t.g(), Language::Russian);
     EXPECT_EQ(w.pauseTitle->Text(), "Пауза");
     EXPECT_EQ(w.newGameButton->FillPicture().Data()->argb, russianButton.Data()->argb);
     EXPECT_EQ(w.timeLabel->Text(),
@@ -258,7 +258,7 @@ TEST(Language, AMissingOrDamagedCatalogueMeansEnglish) {
     for (const std::string& folder : {locale.Path(), std::string("/nonexistent/")}) {
         SCOPED_TRACE(folder);
         testing::internal::CaptureStderr();
-        Speaking g(tk::Language::Russian, folder);
+        Speaking g(Language::Russian, folder);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find(folder + "ru/LC_MESSAGES/munchfall.mo"), std::string::npos) << err;
         EXPECT_EQ(g.t.window().pauseTitle->Text(), "Paused");
@@ -269,14 +269,14 @@ TEST(Language, AMissingOrDamagedCatalogueMeansEnglish) {
 // Every text the player can see, in each language: it is there, it holds its numbers, its
 // letters are in the font, and laid out at 800 x 600 it fits the control that shows it.
 TEST(Language, EveryTextFitsItsControlInBothLanguages) {
-    for (const tk::Language language : {tk::Language::English, tk::Language::Russian}) {
-        SCOPED_TRACE(tk::CodeOf(language));
+    for (const Language language : {Language::English, Language::Russian}) {
+        SCOPED_TRACE(Spoken(language).code);
         Speaking s(language);
         const Texts& tx = s.t.g().texts;
         GameWindow& w = s.t.window();
         tk::FontLibrary& fonts = s.t.fonts;
         // In Russian the catalogue gives every text: nothing is left in English.
-        if (language == tk::Language::Russian) {
+        if (language == Language::Russian) {
             EXPECT_EQ(tx.Magnet(), "Магнит!");
         }
 

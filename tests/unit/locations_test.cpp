@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "game/Frame.h"
 #include "round_fixture.h"
 #include "toolkit/Error.h"

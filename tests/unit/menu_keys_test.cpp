@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "TestGame.h"
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "game/Game.h"
 #include "game/Pause.h"
 #include "game/Screens.h"
@@ -284,10 +284,10 @@ TEST(Options, ResettingTheRecordsAsksOnceAndKeepsTheOldTableBesideIt) {
 }
 
 TEST(Screens, EveryLineHasItsGlyphsAndFitsTheSceneInBothLanguages) {
-    for (tk::Language language : {tk::Language::Russian, tk::Language::English})
+    for (Language language : {Language::Russian, Language::English})
         for (Panel p : {Panel::PauseMenu, Panel::Options, Panel::Help, Panel::ConfirmLeave,
                         Panel::ConfirmReset, Panel::NamePicker}) {
-            SCOPED_TRACE(language == tk::Language::Russian ? "ru" : "en");
+            SCOPED_TRACE(language == Language::Russian ? "ru" : "en");
             TempGameFolder dir;
             TestGame t{dir.Path()};
             t.Start();

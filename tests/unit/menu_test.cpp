@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TestGame.h"
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "game/Frame.h"
 
 namespace {

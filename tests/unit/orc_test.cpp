@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "game/Frame.h"
 #include "game/View.h"
 #include "round_fixture.h"

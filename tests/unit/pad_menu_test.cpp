@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TestGame.h"
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "common/Kinds.h"
 #include "game/PadMenu.h"
 

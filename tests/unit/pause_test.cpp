@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "common/Texts.h"
 #include "game/Frame.h"
 #include "round_fixture.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "TestGame.h"
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "toolkit/Scene.h"
 #include "toolkit/Text.h"
 #include "toolkit/VirtualPlatform.h"

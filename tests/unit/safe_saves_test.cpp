@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "TestGame.h"
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "game/Frame.h"
 #include "records/HighScores.h"
 #include "records_bytes.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "TestGame.h"
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "records/HighScores.h"
 
 namespace {

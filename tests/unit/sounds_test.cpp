@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "round_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TestGame.h"
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "toolkit/Error.h"
 
 namespace {

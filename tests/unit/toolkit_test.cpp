@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "TestGame.h"
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "toolkit/Error.h"
 #include "toolkit/Files.h"
 #include "toolkit/Random.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "common/Texts.h"
 #include "game/Frame.h"
 #include "game/Pause.h"

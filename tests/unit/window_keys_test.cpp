@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "toolkit/SdlPlatform.h"
 
 namespace {

@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "Dump.h"
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "game/Game.h"
 #include "game/Startup.h"
 #include "toolkit/Error.h"
@@ -41,7 +41,6 @@
 #include "toolkit/Gamepad.h"
 #include "toolkit/Install.h"
 #include "toolkit/Keyboard.h"
-#include "toolkit/Language.h"
 #include "toolkit/Settings.h"
 #include "toolkit/Text.h"
 #include "toolkit/VirtualPlatform.h"
@@ -287,7 +286,7 @@ std::string NotTaken(const std::vector<Probe>& shots, const std::vector<Probe>& 
 int main(int argc, char** argv) {
     tk::IgnoreBrokenPipes();  // a closed stderr fails a warning, never the run
     std::string folder, script, settingsFile;
-    tk::Language language = tk::Language::Russian;
+    Language language = Language::Russian;
     std::int64_t untilUs = -1;
     std::vector<Probe> shots, dumps;
     for (int i = 1; i < argc; ++i) {
@@ -304,7 +303,7 @@ int main(int argc, char** argv) {
             settingsFile = next();
         else if (a == "--language") {
             const std::string code = next();
-            const std::optional<tk::Language> l = tk::LanguageFromCode(code);
+            const std::optional<Language> l = LanguageOfCode(code);
             if (!l) Usage("--language must be en or ru, not '" + code + "'");
             language = *l;
         } else if (a == "--until")

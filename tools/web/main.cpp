@@ -10,11 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 #include "common/Texts.h"
 #include "game/Game.h"
 #include "game/Startup.h"
-#include "toolkit/Language.h"
 #include "toolkit/SdlPlatform.h"
 #include "toolkit/Settings.h"
 #include "toolkit/Text.h"
@@ -70,10 +69,10 @@ int main() {
         // The catalogues are preloaded with the rest; the language is the settings' or else the
         // browser's (emscripten gives LANG from the browser's first language).
         game.localeFolder = std::string(kGameFolder) + "locale/";
-        if (const std::optional<tk::Language> l = tk::LanguageFromCode(settings.language))
+        if (const std::optional<Language> l = LanguageOfCode(settings.language))
             game.language = *l;
         else
-            game.language = tk::LanguageFromEnvironment();
+            game.language = DesktopLanguage();
         game.settingsChanged = [&settingsPath](const tk::Settings& s) {
             if (settingsPath.empty()) return;
             try {

@@ -1,12 +1,18 @@
-#include "common/GameInfo.h"
+#include "appinfo/GameInfo.h"
 
 #include <cstddef>
 #include <string>
 
 #include "common/Fonts.h"
 #include "common/Texts.h"
+#include "toolkit/Language.h"
 
 namespace {
+
+// A language's place in the toolkit's list.
+std::size_t PlaceOf(Language language) {
+    return static_cast<std::size_t>(language);
+}
 
 tk::AppInfo MakeGameInfo() {
     tk::AppInfo app;
@@ -32,6 +38,20 @@ tk::AppInfo MakeGameInfo() {
     c.padHolds[static_cast<std::size_t>(tk::PadButton::Left)] = Action::WalkLeft;
     c.padHolds[static_cast<std::size_t>(tk::PadButton::Right)] = Action::WalkRight;
     c.padHolds[static_cast<std::size_t>(tk::PadButton::South)] = Action::Jump;
+    // Each at its Language's place; English first, what a desktop gets that asks for neither.
+    app.languages.resize(PlaceOf(Language::Count));
+    app.languages[PlaceOf(Language::English)] = {"en", "English", ""};
+    app.languages[PlaceOf(Language::Russian)] = {"ru", "Русский", "ru"};
+    // What a settings file that says nothing gives.
+    tk::Settings& d = app.defaults;
+    d.windowScale = 0;  // the largest whole scale that fits the desktop
+    d.fullscreen = false;
+    d.scaling = tk::Scaling::Fill;
+    d.pauseOnFocusLoss = true;
+    d.volume = 100;
+    d.mute = false;
+    d.padDeadZone = 0.25;
+    d.language = "auto";  // the desktop's
     return app;
 }
 
@@ -40,6 +60,29 @@ tk::AppInfo MakeGameInfo() {
 const tk::AppInfo& GameInfo() {
     static const tk::AppInfo app = MakeGameInfo();
     return app;
+}
+
+const tk::AppLanguage& Spoken(Language language) {
+    return GameInfo().languages.at(PlaceOf(language));
+}
+
+std::optional<Language> LanguageOfCode(std::string_view code) {
+    if (const std::optional<std::size_t> l = tk::LanguageFromCode(GameInfo(), code))
+        return static_cast<Language>(*l);
+    return std::nullopt;
+}
+
+Language DesktopLanguage(const std::function<const char*(const char*)>& getenv) {
+    return static_cast<Language>(tk::LanguageFromEnvironment(GameInfo(), getenv));
+}
+
+Language DesktopLanguage() {
+    return static_cast<Language>(tk::LanguageFromEnvironment(GameInfo()));
+}
+
+tk::Catalogue LoadCatalogue(const std::string& localeFolder, Language language,
+                            std::ostream& warnings) {
+    return tk::LoadCatalogue(localeFolder, Spoken(language), GameInfo(), warnings);
 }
 
 tk::FontFaces GameFaces() {
