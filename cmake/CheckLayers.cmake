@@ -13,7 +13,7 @@ set(RULE_FOLDERS common orc tags items records round locations)
 # What the rules may include from the toolkit: headers that draw nothing and include no header
 # that does (checked below too).
 set(RULE_TOOLKIT AppInfo.h Catalogue.h CodePage.h Error.h Files.h Gamepad.h KeyNames.h
-    Keyboard.h Language.h Random.h Settings.h Utf8.h)
+    Keyboard.h Language.h Random.h SettingValues.h Utf8.h)
 
 file(GLOB_RECURSE _files RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
 set(_bad "")

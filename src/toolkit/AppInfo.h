@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "toolkit/Keyboard.h"
-#include "toolkit/Settings.h"
+#include "toolkit/SettingValues.h"
 
 namespace tk {
 
