@@ -52,6 +52,7 @@ tk::AppInfo MakeGameInfo() {
     d.mute = false;
     d.padDeadZone = 0.25;
     d.language = "auto";  // the desktop's
+    app.settingsNote = "The game rewrites this file when a setting changes in play.";
     return app;
 }
 

@@ -30,6 +30,9 @@ struct AppInfo {
     std::vector<AppLanguage> languages;
     // What a settings file that says nothing gives; the keys come from the controls' defaults.
     Settings defaults;
+    // The rest of the settings file's first line, after "# <title>'s settings.": when the
+    // application writes the file, say. Empty: nothing more.
+    std::string settingsNote;
 };
 
 }  // namespace tk

@@ -324,8 +324,8 @@ std::string SaveSettings(const Settings& s, const std::string& path, const AppIn
     if (!s.playerName.empty()) t.insert("player_name", s.playerName);
     t.insert("keys", std::move(keys));
     std::ostringstream text;
-    text << "# " << app.title
-         << "'s settings. The game rewrites this file when a setting changes in play.\n"
+    text << "# " << app.title << "'s settings." << (app.settingsNote.empty() ? "" : " ")
+         << app.settingsNote << "\n"
          << "# window_scale: 0 fits the desktop; scaling: \"fill\" or \"whole\"; volume: percent "
             "in steps of 10; keys: SDL key "
             "names.\n"

@@ -190,7 +190,7 @@ TEST(KeyBindings, AnotherApplicationsControlsAndNameAreItsOwn) {
     std::ifstream saved(path);
     std::string first;
     std::getline(saved, first);
-    EXPECT_EQ(first.rfind("# Starboard's settings.", 0), 0u) << first;
+    EXPECT_EQ(first, "# Starboard's settings.");  // and no word of the game's after it
 
     // Its pad's south button holds its own action; its own keys close a message box.
     tk::VirtualPlatform vp;
