@@ -17,6 +17,7 @@
 #include "toolkit/Text.h"
 #include "toolkit/Viewport.h"
 #include "toolkit/X11Presenter.h"
+#include "toolkit/X11Wait.h"
 
 namespace tk {
 
@@ -196,6 +197,10 @@ struct SdlPlatform::Impl {
     // window's surface, with no round trip to the server per frame; null elsewhere, and from
     // the first failure on.
     std::unique_ptr<X11Presenter> x11;
+    // On X11 the loop sleeps on SDL's connection and pumps SDL's events only when something may
+    // have come for them; null elsewhere (SDL's own timed wait).
+    std::unique_ptr<X11Wait> xwait;
+    std::int64_t lastPumpUs = 0;  // when SDL's events were last pumped (the clock's µs)
     std::array<bool, SDL_NUM_SCANCODES> windowKeyDown{};  // pressed as a window key
     std::function<void(int, bool)>* onDisplayChanged = nullptr;
 
@@ -229,7 +234,40 @@ struct SdlPlatform::Impl {
     void UpdateRects(const std::vector<SDL_Rect>& rects);
     // Back to the window's own surface after a failure of our image; the next frame goes whole.
     void DropX11IfFailed();
+    // Waits on the X connection for the next SDL event until the deadline: 1 with one in `e`,
+    // 0 once the deadline has come.
+    int WaitOnX(SDL_Event& e, std::int64_t deadlineUs, const Clock& clock);
 };
+
+namespace {
+// A wake-up this long after the last pump pumps, input or not: what comes by other ways than
+// the X connection (gamepads plugged in, other threads' events) is taken within about this.
+constexpr std::int64_t kPumpEveryUs = 100'000;
+// No sleep goes longer without a pump.
+constexpr std::int64_t kLongestSleepUs = 500'000;
+}  // namespace
+
+int SdlPlatform::Impl::WaitOnX(SDL_Event& e, std::int64_t deadlineUs, const Clock& clock) {
+    auto pump = [&] {
+        SDL_PumpEvents();
+        lastPumpUs = clock.NowUs();
+    };
+    for (;;) {
+        // Events SDL queued by itself (a window's size, shown, hidden) or pumped before.
+        if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return 1;
+        std::int64_t now = clock.NowUs();
+        if (xwait->Queued() || now - lastPumpUs >= kPumpEveryUs) {
+            pump();
+            if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return 1;
+            now = clock.NowUs();
+        }
+        if (now >= deadlineUs) return 0;
+        const std::int64_t until = std::min(deadlineUs, lastPumpUs + kLongestSleepUs);
+        // Rounded up, so that the sleep never ends before the deadline.
+        const std::int64_t ms = std::max<std::int64_t>(0, (until - now + 999) / 1000);
+        if (xwait->Sleep(static_cast<int>(std::min<std::int64_t>(ms, 1 << 30)))) pump();
+    }
+}
 
 void SdlPlatform::Impl::DropX11IfFailed() {
     if (!x11 || !x11->Failed()) return;
@@ -307,6 +345,7 @@ SdlPlatform::SdlPlatform(const AppInfo& app, const std::string& caption, int wid
     // Frames go to our own shared-memory image on a local X11 display, elsewhere to the
     // window's own surface; our scaler fills either in one pass.
     impl_->x11 = X11Presenter::Open(window_);
+    impl_->xwait = X11Wait::Open(window_);
     if (!impl_->x11 && !SDL_GetWindowSurface(window_)) {
         std::string e = SDL_GetError();
         SDL_DestroyWindow(window_);
@@ -723,6 +762,9 @@ std::optional<Event> SdlPlatform::WaitEvent(std::int64_t deadlineUs) {
                     SDL_Delay(static_cast<Uint32>(std::min<std::int64_t>(ms, 1 << 30)));
                     got = SDL_PollEvent(&e);
                 }
+            } else if (impl_->xwait && SDL_NumJoysticks() == 0) {
+                // With a pad SDL reads it by polling, which its own wait does.
+                got = impl_->WaitOnX(e, deadlineUs, clock_);
             } else {
                 got =
                     SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::int64_t>(ms, 1 << 30)));
