@@ -4,12 +4,12 @@
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 #
 # Bottom first: each folder may use itself and the folders before it, never one after it. The
-# game's rules (common up to locations) lie below the scene: they compute a round without a
+# game's rules (common up to model) lie below the scene: they compute a round without a
 # window, a picture or a font, and the game layer shows their state in the scene. appinfo, the
 # game as the toolkit knows it (its name, actions, keys, languages, settings, faces and scene
 # size), sits above the rules, out of their reach, and below the scene, which takes its size.
-set(LAYERS toolkit common orc tags items records round locations appinfo scene menu game)
-set(RULE_FOLDERS common orc tags items records round locations)
+set(LAYERS toolkit common orc tags items records round locations model appinfo scene menu game)
+set(RULE_FOLDERS common orc tags items records round locations model)
 # What the rules may include from the toolkit: headers that draw nothing and include no header
 # that does (checked below too).
 set(RULE_TOOLKIT AppInfo.h Catalogue.h CodePage.h Error.h Files.h Gamepad.h KeyNames.h

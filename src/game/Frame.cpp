@@ -21,34 +21,6 @@ void SoundJump(Game& g, JumpPhase before, double charge) {
         SoundLanding(*g.window.effects);
 }
 
-// A catch of item i: eaten, booked on the round's plates, heard.
-void CatchItem(Game& g, std::int32_t i) {
-    GameWindow& w = g.window;
-    const ItemKind kind = g.items.At(i).kind;
-    const CatchOutcome got =
-        EatItem(g.items, i, g.orc, g.tags, g.buffs, g.locations.current, g.rng, g.texts);
-    BookCatch(g.round, got);
-    ShowScore(g.round, *w.scoreLabel, g.texts);
-    SoundCatch(*w.effects, kind, g.items.comboRow);
-    g.clocks.chewingTick.SetIdle(false);  // a chew to count
-}
-
-// Each item once, oldest first, the new wave included: moved, then tested against the mouth.
-// A removal (landed and faded, or eaten) pulls the next item into slot i, so i steps back to
-// handle it; the bound is read again before every pass.
-void MoveAndCatchItems(Game& g) {
-    std::int32_t i = 1;
-    while (i != g.items.count + 1) {
-        if (MoveItem(g.items, i, g.buffs, g.orc.feet.x)) {
-            --i;
-        } else if (CatchTest(g.items, i, g.orc.mouth)) {
-            CatchItem(g, i);
-            --i;
-        }
-        ++i;
-    }
-}
-
 }  // namespace
 
 void OnMovementTick(Game& g) {
@@ -85,10 +57,12 @@ void OnRoundClock(Game& g) {
 
 void OnRoundTick(Game& g) {
     g.window.BeginUpdate();  // the whole tick reaches the screen as one frame
-    CoastOrSlide(g.orc, g.locations.current);
-    CountDownToWave(g.items, g.buffs, g.rng);
-    MoveAndCatchItems(g);
-    UpdateTags(g.tags);
+    const Catches caught = RoundTick(g);
+    if (!caught.empty()) {
+        ShowScore(g.round, *g.window.scoreLabel, g.texts);
+        for (const Catch& c : caught) SoundCatch(*g.window.effects, c.kind, c.comboRow);
+        g.clocks.chewingTick.SetIdle(false);  // a chew to count
+    }
     ShowModel(g);
     g.window.EndUpdate();
 }
@@ -117,11 +91,8 @@ void StartRound(Game& g) {
     g.clocks.roundClock.SetEnabled(true);
     w.scoreLabel->SetVisible(true);
     w.timeLabel->SetVisible(true);
-    ResetRoundForStart(g.round);
+    StartRoundModel(g);
     ShowScore(g.round, *w.scoreLabel, g.texts);
-    ResetOrcForRound(g.orc);
-    ResetItemsForRound(g.items, g.rng);
-    g.tags.count = 0;  // the previous round end destroyed them already
     w.newGameButton->SetEnabled(false);
     ClearPadHighlight(g);
     HideMenu(w);

@@ -14,7 +14,7 @@ void BindHandlers(Game& g);
 void OnMovementTick(Game& g);    // the keys walk and jump the orc, the mouth, the body; sounds
 void OnAnimationTick(Game& g);   // the walk cycle, the buffs' drain, the gauges
 void OnRoundClock(Game& g);      // a second of the round, its plates; the round end at 0
-void OnRoundTick(Game& g);       // the slide, the waves, each item moved and caught, the tags
+void OnRoundTick(Game& g);       // the round's rules (RoundTick), then its plates and sounds
 void OnMusicLoop(Game& g);       // the track from its start
 void OnTransitionTick(Game& g);  // a step of the scroll to the other location
 void OnChewingTick(Game& g);     // the head's chewing frames

@@ -48,16 +48,11 @@ void UseLanguage(Game& g, Language language) {
 void StartUp(Game& g) {
     GameWindow& w = g.window;
     LoadTexts(g);  // first: a start-up that fails says so in the player's language
-    g.locations.current = Location::Meadow;
-    g.round.secondsLeft = kRoundSeconds;
+    StartUpModel(g);
     if (g.folder.empty()) g.folder = tk::ExecutableFolder();
     LoadHighScores(g.records, g.folder, g.installed);
     FillList(g.records, *w.recordsList, 0);
     StartMusic(g);
-    ResetWaves(g.items);
-    g.round.phase = Phase::Menu;
-    SetUpOrc(g.orc);
-    g.buffs.SetAll(kBuffOffAtStartUp);
 
     ShowTexts(w, g.texts);
     LoadFill(g, w.newGameButton, g.texts.ButtonPicture(MenuButton::NewGame, false));

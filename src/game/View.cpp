@@ -75,9 +75,19 @@ const tk::Bitmap& PictureOf(const OrcPictures& pictures, const OrcFrame& f) {
                    [static_cast<std::size_t>(f.frame)];
 }
 
+// Most shows change no part of the orc: the tests before the setters keep them cheap.
 void ShowPart(const OrcPart& part, const OrcPictures& pictures, tk::Image& image) {
-    image.SetPosition(part.x, part.y);
-    image.SetPicture(PictureOf(pictures, part.frame));
+    if (image.X() != part.x || image.Y() != part.y) image.SetPosition(part.x, part.y);
+    const tk::Bitmap& picture = PictureOf(pictures, part.frame);
+    if (!(image.Picture() == picture)) image.SetPicture(picture);
+}
+
+// The front hand over everything, the other one under the chest: the siblings are only
+// searched and moved when a hand is out of place.
+void PutHands(tk::Image& front, tk::Image& back) {
+    const std::vector<tk::Control*>& siblings = front.Parent()->Children();
+    if (siblings.back() != &front) front.BringToFront();
+    if (siblings.front() != &back) back.SendToBack();
 }
 
 }  // namespace
@@ -88,13 +98,10 @@ void ShowOrc(const Orc& orc, const OrcPictures& pictures, OrcControls& body) {
     ShowPart(orc.chest, pictures, *body.chest);
     ShowPart(orc.leftHand, pictures, *body.leftHand);
     ShowPart(orc.rightHand, pictures, *body.rightHand);
-    // The front hand over everything, the other one under the chest.
     if (orc.frontHand == FrontHand::Left) {
-        body.leftHand->BringToFront();
-        body.rightHand->SendToBack();
+        PutHands(*body.leftHand, *body.rightHand);
     } else if (orc.frontHand == FrontHand::Right) {
-        body.rightHand->BringToFront();
-        body.leftHand->SendToBack();
+        PutHands(*body.rightHand, *body.leftHand);
     }
 }
 

@@ -1,8 +1,6 @@
 #include "items/FallingItems.h"
 
-#include "common/SlotList.h"
-
-// A falling item's flight, landing and fading, and its removal.
+// A falling item's flight, landing and fading, its removal, and a round tick of them all.
 
 namespace {
 
@@ -79,10 +77,8 @@ void DriftToMagnet(FallingItem& f, bool slow, float orcAnchorX) {
     }
 }
 
-}  // namespace
-
-bool MoveItem(FallingItems& items, std::int32_t i, const Buffs& buffs, float orcAnchorX) {
-    FallingItem& f = items.At(i);
+// One round tick of an item, as MoveItem; inline, for the round tick's loop over them all.
+inline bool Move(FallingItem& f, const Buffs& buffs, float orcAnchorX) {
     const bool slow = buffs.slowTime.Running();
 
     Fly(f, slow);
@@ -106,21 +102,45 @@ bool MoveItem(FallingItems& items, std::int32_t i, const Buffs& buffs, float orc
         f.flight = Flight::Straight;
         f.speed = 0;
         f.fading = true;
-        if (f.fade >= kFadedOut) {
-            RemoveItem(items, i);
-            return true;
-        }
+        return f.fade >= kFadedOut;
     }
     return false;
 }
 
+}  // namespace
+
+bool MoveItem(FallingItems& items, std::int32_t i, const Buffs& buffs, float orcAnchorX) {
+    return Move(items.At(i), buffs, orcAnchorX);
+}
+
 void RemoveItem(FallingItems& items, std::int32_t i) {
-    auto moveDown = [](FallingItem& to, const FallingItem& from) {
+    for (std::int32_t j = i; j < items.count; ++j) {
+        FallingItem& to = items.At(j);
         const bool fading = to.fading;  // stays with the slot
-        to = from;
+        to = items.At(j + 1);
         to.fading = fading;
-    };
-    RemoveByMovingDown(items.slots, items.count, i, moveDown, [](FallingItem&) {});
+    }
+    items.count -= 1;
+    items.slots.resize(static_cast<std::size_t>(items.count) + 1);
+}
+
+Catches MoveAndCatchItems(FallingItems& items, Orc& orc, Tags& tags, Buffs& buffs,
+                          Location location, tk::Random& rng, const Texts& texts) {
+    Catches caught;
+    // A removal pulls the next item into slot i, so i steps back to handle it; the bound is
+    // read again before every pass.
+    for (std::int32_t i = 1; i != items.count + 1; ++i) {
+        if (Move(items.At(i), buffs, orc.feet.x)) {
+            RemoveItem(items, i);
+            --i;
+        } else if (CatchTest(items, i, orc.mouth)) {
+            const ItemKind kind = items.At(i).kind;
+            const CatchOutcome outcome = EatItem(items, i, orc, tags, buffs, location, rng, texts);
+            caught.push_back(Catch{kind, items.comboRow, outcome});
+            --i;
+        }
+    }
+    return caught;
 }
 
 void DestroyAllItems(FallingItems& items) {

@@ -104,7 +104,8 @@ struct ItemSpawn {
 };
 // Appends that item as the newest (drawn in front of every older one), not yet fading.
 FallingItem& AddItem(FallingItems& items, const ItemSpawn& spawn);
-// One round tick of item i: flight, magnet, spin, fading, landing; true if it was removed.
+// One round tick of item i: flight, magnet, spin, fading, landing; true once it has faded out
+// on the ground, to be removed (RemoveItem).
 bool MoveItem(FallingItems& items, std::int32_t i, const Buffs& buffs, float orcAnchorX);
 // Builds item i's 20 x 20 catch square and tests it against the mouth.
 bool CatchTest(FallingItems& items, std::int32_t i, const ScreenRect& mouth);
@@ -114,6 +115,18 @@ CatchOutcome EatItem(FallingItems& items, std::int32_t i, Orc& orc, Tags& tags, 
                      Location location, tk::Random& rng, const Texts& texts);
 // Removes item i: every later item moves down one slot, and the last slot goes.
 void RemoveItem(FallingItems& items, std::int32_t i);
+// A catch of one round tick: what was caught, how far into a combo (0 for a single catch), and
+// what it earns the round.
+struct Catch {
+    ItemKind kind{};
+    std::int32_t comboRow = 0;
+    CatchOutcome outcome;
+};
+using Catches = std::vector<Catch>;  // in the order they were made
+// One round tick of every item, oldest first, the new wave included: each moved (and removed
+// once faded out), then tested against the mouth and eaten. Returns the catches in order.
+Catches MoveAndCatchItems(FallingItems& items, Orc& orc, Tags& tags, Buffs& buffs,
+                          Location location, tk::Random& rng, const Texts& texts);
 // The round end: every item goes; the list keeps its length until the next spawn sizes it.
 void DestroyAllItems(FallingItems& items);
 

@@ -4,7 +4,6 @@
 
 #include "common/Draw.h"
 #include "common/Rounding.h"
-#include "common/SlotList.h"
 
 namespace {
 
@@ -73,8 +72,9 @@ void UpdateTags(Tags& tags) {
 }
 
 void RemoveTag(Tags& tags, std::int32_t i) {
-    RemoveByMovingDown(
-        tags.slots, tags.count, i, [](Tag& to, const Tag& from) { to = from; }, [](Tag&) {});
+    // Slots 1..count are live and the list is count + 1 long: the later tags move down one.
+    tags.slots.erase(tags.slots.begin() + i);
+    tags.count -= 1;
 }
 
 void DestroyAllTags(Tags& tags) {

@@ -8,30 +8,33 @@
 
 namespace {
 
-// A started game in a round, where a bonus is caught.
-struct Bonus : StartedGame {
+// A started game in a round, where a bonus is caught: on the rules' state alone (Bonus) or in
+// the window whose gauges and plates show it (BonusShown).
+template <typename Started>
+struct BonusIn : Started {
     void SetUp() override {
-        StartedGame::SetUp();
-        g().round.phase = Phase::Round;
-        g().round.secondsLeft = 120;
+        Started::SetUp();
+        this->g().round.phase = Phase::Round;
+        this->g().round.secondsLeft = 120;
     }
     // Bonus `kind` caught: it lies alone in slot 1 and its fresh tag is the newest, as the
     // catch leaves them when it hands over to the bonus effect.
     Tag& Caught(ItemKind kind) {
-        DestroyAllItems(g().items);
-        Spawn(kind, 300, 100, 1);
-        return CreateTag(g().tags, 300, 100, g().rng);
+        DestroyAllItems(this->g().items);
+        this->Spawn(kind, 300, 100, 1);
+        return CreateTag(this->g().tags, 300, 100, this->g().rng);
     }
     // The bonus effect of the item in slot 1 on its tag, booked.
     void Apply(Tag& tag) {
         CatchOutcome out;
-        ApplyBonus(Item(1).kind, tag, g().buffs, out, g().rng, g().texts);
-        BookCatch(g().round, out);
-        ShowScore(g().round, *w().scoreLabel, g().texts);
+        ApplyBonus(this->Item(1).kind, tag, this->g().buffs, out, this->g().rng, this->g().texts);
+        BookCatch(this->g().round, out);
     }
     void Catch(ItemKind kind) { Apply(Caught(kind)); }
-    const Tag& Newest() { return g().tags.Newest(); }
+    const Tag& Newest() { return this->g().tags.Newest(); }
 };
+using Bonus = BonusIn<StartedModel>;
+using BonusShown = BonusIn<StartedGame>;
 
 TEST_F(Bonus, EachTypeHasItsEffectAndItsTag) {
     struct Case {
@@ -40,12 +43,12 @@ TEST_F(Bonus, EachTypeHasItsEffectAndItsTag) {
         const char* text;
     };
     const Case cases[] = {
-        {ItemKind::SlowTimeBonus, &Buffs::slowTime, "Замедление времени!"},
-        {ItemKind::PlusTenSecondsBonus, nullptr, "+10 секунд!"},
-        {ItemKind::PointsToTimeBonus, &Buffs::pointsToTime, "Время вместо очков!"},
-        {ItemKind::DoubleSpeedBonus, &Buffs::doubleSpeed, "Ускорение!"},
-        {ItemKind::MagnetBonus, &Buffs::magnet, "Магнит!"},
-        {ItemKind::SpongeBonus, &Buffs::sponge, "Губка!"},
+        {ItemKind::SlowTimeBonus, &Buffs::slowTime, "Time slows down!"},
+        {ItemKind::PlusTenSecondsBonus, nullptr, "+10 seconds!"},
+        {ItemKind::PointsToTimeBonus, &Buffs::pointsToTime, "Points become time!"},
+        {ItemKind::DoubleSpeedBonus, &Buffs::doubleSpeed, "Speed up!"},
+        {ItemKind::MagnetBonus, &Buffs::magnet, "Magnet!"},
+        {ItemKind::SpongeBonus, &Buffs::sponge, "Sponge!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Num(c.kind));
@@ -74,7 +77,7 @@ TEST_F(Bonus, EachTypeHasItsEffectAndItsTag) {
     }
 }
 
-TEST_F(Bonus, TenSecondsAt115GivesA125SecondClock) {
+TEST_F(BonusShown, TenSecondsAt115GivesA125SecondClock) {
     g().round.secondsLeft = 115;
     Catch(ItemKind::PlusTenSecondsBonus);
     EXPECT_EQ(g().round.secondsLeft, 125);  // beyond the round's 120
@@ -82,7 +85,7 @@ TEST_F(Bonus, TenSecondsAt115GivesA125SecondClock) {
     EXPECT_EQ(w().timeLabel->Text(), "Время : 124 сек.");
 }
 
-TEST_F(Bonus, ABuffLastsHundredAndOneDrainTicksAndItsGaugeFollows) {
+TEST_F(BonusShown, ABuffLastsHundredAndOneDrainTicksAndItsGaugeFollows) {
     struct Gauge {
         ItemKind kind;
         Buff Buffs::*buff;
@@ -114,7 +117,7 @@ TEST_F(Bonus, ABuffLastsHundredAndOneDrainTicksAndItsGaugeFollows) {
     }
 }
 
-TEST_F(Bonus, TwoBuffsRunSideBySideEachOnItsGauge) {
+TEST_F(BonusShown, TwoBuffsRunSideBySideEachOnItsGauge) {
     Catch(ItemKind::DoubleSpeedBonus);
     for (int tick = 0; tick < 30; ++tick) OnAnimationTick(*t.game);
     Catch(ItemKind::SpongeBonus);
@@ -128,19 +131,19 @@ TEST_F(Bonus, TwoBuffsRunSideBySideEachOnItsGauge) {
 
 TEST_F(Bonus, ASecondSlowTimeBonusRestartsTheLevel) {
     Catch(ItemKind::SlowTimeBonus);
-    for (int tick = 0; tick < 50; ++tick) OnAnimationTick(*t.game);
+    for (int tick = 0; tick < 50; ++tick) g().buffs.DrainAll();  // the animation tick's drain
     EXPECT_NEAR(g().buffs.slowTime.level, 5.0, 1e-9);
     Catch(ItemKind::SlowTimeBonus);
     EXPECT_EQ(g().buffs.slowTime.level, 10.0);  // not 15: the buff never lasts 20 seconds
     int inForce = 0;
     for (int tick = 0; tick < 200; ++tick) {
-        OnAnimationTick(*t.game);
+        g().buffs.DrainAll();  // the animation tick's drain
         inForce += g().buffs.slowTime.level >= 0;
     }
     EXPECT_EQ(inForce, 100);
 }
 
-TEST_F(Bonus, TheAnimationTickDrainsInTheMenuToo) {
+TEST_F(BonusShown, TheAnimationTickDrainsInTheMenuToo) {
     // Real time: start-up left every level at -1.0, a round end leaves -0.1; a level set by
     // hand drains 0.1 per 100 ms while the game sits in the menu.
     g().round.phase = Phase::Menu;

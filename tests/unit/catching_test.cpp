@@ -2,6 +2,8 @@
 // girth and the tag of the catch.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "items/FallingItems.h"
 #include "round_fixture.h"
 #include "tags/Tags.h"
@@ -46,7 +48,7 @@ TEST(Touches, EdgesCornersGapsAndEmptyRectangles) {
     for (const Case& c : cases) EXPECT_EQ(Touches(c.r1, c.r2), c.touch) << c.name;
 }
 
-TEST_F(RoundTest, TheCatchSquareRoundsTheCentreHalfToEven) {
+TEST_F(ModelRound, TheCatchSquareRoundsTheCentreHalfToEven) {
     struct Case {
         float x, y, size;
         ScreenRect want;
@@ -103,7 +105,7 @@ TEST_F(RoundTest, ThreeMeatCatchesInARow) {
     }
 }
 
-TEST_F(RoundTest, ACatchDrawsTagSpeedAngleAndColourInThatOrder) {
+TEST_F(ModelRound, ACatchDrawsTagSpeedAngleAndColourInThatOrder) {
     NoWaves();
     Spawn(ItemKind::Apple2, 150, 250, 0);
     g().orc.mouth = kWideMouth;
@@ -124,8 +126,43 @@ TEST_F(RoundTest, ACatchDrawsTagSpeedAngleAndColourInThatOrder) {
     EXPECT_EQ(g().round.score, 1);
 }
 
+// A round tick books each catch as it comes and reports them in order, each with the combo
+// row it was made at (the sounds' bites climb by it), not the row the tick ends with.
+TEST_F(ModelRound, ARoundTickReportsItsCatchesInOrder) {
+    NoWaves();
+    Spawn(ItemKind::Meat1, 100, 100, 1);
+    Spawn(ItemKind::Meat2, 200, 100, 1);
+    Spawn(ItemKind::MagnetBonus, 300, 100, 1);
+    Spawn(ItemKind::Boot, 400, 100, 1);
+    Spawn(ItemKind::Apple1, 500, 100, 1);
+    g().orc.mouth = kWideMouth;
+    g().round.secondsLeft = 5;
+    const Catches caught = RoundTick(g());
+    struct Want {
+        ItemKind kind;
+        int row, points, seconds;
+    };
+    const Want want[] = {{ItemKind::Meat1, 0, 2, 0},
+                         {ItemKind::Meat2, 1, 4, 0},
+                         {ItemKind::MagnetBonus, 0, 0, 0},
+                         {ItemKind::Boot, 1, 0, -10},  // a second no-food in a row
+                         {ItemKind::Apple1, 0, 1, 0}};
+    ASSERT_EQ(caught.size(), std::size(want));
+    for (std::size_t k = 0; k < caught.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(caught[k].kind, want[k].kind);
+        EXPECT_EQ(caught[k].comboRow, want[k].row);
+        EXPECT_EQ(caught[k].outcome.points, want[k].points);
+        EXPECT_EQ(caught[k].outcome.seconds, want[k].seconds);
+    }
+    EXPECT_EQ(g().items.count, 0);
+    EXPECT_EQ(g().round.score, 7);
+    EXPECT_EQ(g().round.secondsLeft, 0);  // booked one by one: the clock stops at 0 for a catch
+    EXPECT_TRUE(RoundTick(g()).empty());
+}
+
 // Bonuses and rubbish carry category 0, which no food has: they break a running combo.
-TEST_F(RoundTest, TheComboFollowsTheFoodCategory) {
+TEST_F(ModelRound, TheComboFollowsTheFoodCategory) {
     struct Case {
         const char* name;
         int lastEated, row;
@@ -134,21 +171,21 @@ TEST_F(RoundTest, TheComboFollowsTheFoodCategory) {
         int row_after, lastEated_after, score;
     };
     const Case cases[] = {
-        {"apple after apple", 0, 0, {1, 3}, {"+1", "+2 КОМБО X2!"}, 1, 1, 3},
+        {"apple after apple", 0, 0, {1, 3}, {"+1", "+2 COMBO X2!"}, 1, 1, 3},
         {"banana after apple", 0, 0, {1, 4}, {"+1", "+1"}, 0, 2, 2},
         {"carrot after carrot",
          0,
          0,
          {10, 11, 10},
-         {"+1", "+2 КОМБО X2!", "+3 КОМБО X3!"},
+         {"+1", "+2 COMBO X2!", "+3 COMBO X3!"},
          2,
          4,
          6},
         {"a bonus breaks it", 0, 0, {12, 54, 12}, {"+2", "", "+2"}, 0, 5, 4},
-        {"rubbish breaks it", 0, 0, {12, 15, 12}, {"+2", "-10 секунд!", "+2"}, 0, 5, 4},
-        {"after rubbish and a bonus", 0, 0, {16, 51, 7}, {"-10 секунд!", "", "+1"}, 0, 3, 1},
-        {"ending on rubbish", 5, 3, {15}, {"-10 секунд!"}, 0, 0, 0},
-        {"carried over from the last round", 5, 1, {13}, {"+6 КОМБО X3!"}, 2, 5, 6},
+        {"rubbish breaks it", 0, 0, {12, 15, 12}, {"+2", "-10 seconds!", "+2"}, 0, 5, 4},
+        {"after rubbish and a bonus", 0, 0, {16, 51, 7}, {"-10 seconds!", "", "+1"}, 0, 3, 1},
+        {"ending on rubbish", 5, 3, {15}, {"-10 seconds!"}, 0, 0, 0},
+        {"carried over from the last round", 5, 1, {13}, {"+6 COMBO X3!"}, 2, 5, 6},
     };
     NoWaves();
     g().orc.mouth = kWideMouth;
@@ -208,7 +245,7 @@ TEST_F(RoundTest, PointsBecomeSecondsUnderTheBuff) {
     }
 }
 
-TEST_F(RoundTest, RubbishCostsTenSecondsAndTheClockStopsAtZero) {
+TEST_F(ModelRound, RubbishCostsTenSecondsAndTheClockStopsAtZero) {
     struct Case {
         int kind, time;
         double buff3;
@@ -230,7 +267,7 @@ TEST_F(RoundTest, RubbishCostsTenSecondsAndTheClockStopsAtZero) {
         EXPECT_EQ(g().round.score, 5);
         EXPECT_EQ(g().orc.girth, 1.0);
         const Tag& t = TagAt(g().tags.count);
-        EXPECT_EQ(t.text, "-10 секунд!");
+        EXPECT_EQ(t.text, "-10 seconds!");
         EXPECT_EQ(t.fontSize, 25);
         EXPECT_EQ((std::vector<double>{t.red, t.green, t.blue}),
                   (std::vector<double>{150, 150, 150}));
@@ -238,7 +275,7 @@ TEST_F(RoundTest, RubbishCostsTenSecondsAndTheClockStopsAtZero) {
     }
 }
 
-TEST_F(RoundTest, GirthAndWalkingSpeed) {
+TEST_F(ModelRound, GirthAndWalkingSpeed) {
     struct Case {
         const char* name;
         int location;
@@ -272,7 +309,7 @@ TEST_F(RoundTest, GirthAndWalkingSpeed) {
     }
 }
 
-TEST_F(RoundTest, EightMeatCatchesMakeTheOrcAsFatAsItGets) {
+TEST_F(ModelRound, EightMeatCatchesMakeTheOrcAsFatAsItGets) {
     NoWaves();
     g().orc.mouth = kWideMouth;
     for (int k = 1; k <= 9; ++k) {
@@ -283,7 +320,7 @@ TEST_F(RoundTest, EightMeatCatchesMakeTheOrcAsFatAsItGets) {
     }
 }
 
-TEST_F(RoundTest, LyingAndRisingItemsCanBeCaught) {
+TEST_F(ModelRound, LyingAndRisingItemsCanBeCaught) {
     NoWaves();
     FallingItem& lying = Spawn(ItemKind::Apple3, 100, 520, 0);
     lying.fading = true;

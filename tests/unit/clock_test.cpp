@@ -75,17 +75,17 @@ TEST_F(RoundClock, SlowTimeHoldsTheClockButNotTheDifficulty) {
     }
 }
 
-TEST_F(RoundClock, TheSpawnRateWrapsFirstOnTheHundredAndFiftySecondTick) {
+TEST_F(ModelRound, TheSpawnRateWrapsFirstOnTheHundredAndFiftySecondTick) {
     g().round.secondsLeft = 1000;
-    for (int tick = 1; tick <= 151; ++tick) OnRoundClock(*t.game);
+    for (int tick = 1; tick <= 151; ++tick) ClockTick(g().round, g().buffs, g().items);
     EXPECT_EQ(g().items.waveInterval, 149);
     EXPECT_EQ(g().items.perWave, 2);
-    OnRoundClock(*t.game);  // 152nd
+    ClockTick(g().round, g().buffs, g().items);  // 152nd
     EXPECT_EQ(g().items.waveInterval, 299);
     EXPECT_EQ(g().items.perWave, 3);
-    for (int tick = 153; tick <= 302; ++tick) OnRoundClock(*t.game);
+    for (int tick = 153; tick <= 302; ++tick) ClockTick(g().round, g().buffs, g().items);
     EXPECT_EQ(g().items.perWave, 3);
-    OnRoundClock(*t.game);  // 303rd: every 151 ticks after the first
+    ClockTick(g().round, g().buffs, g().items);  // 303rd: every 151 ticks after the first
     EXPECT_EQ(g().items.perWave, 4);
     EXPECT_EQ(g().items.waveInterval, 299);
 }

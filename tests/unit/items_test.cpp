@@ -8,7 +8,7 @@ namespace {
 // The round tick asks for 5 ms and fires every 15.625 ms, the timers' finest pace.
 constexpr double kTickMs = 15.625;
 
-void ExpectListShape(const Game& s) {
+void ExpectListShape(const Model& s) {
     EXPECT_EQ(s.items.slots.size(), static_cast<std::size_t>(s.items.count) + 1);
 }
 
@@ -45,7 +45,7 @@ struct Expect {
     float x, y, rotation;
 };
 
-void ExpectItem(const Game& s, int slot, const Expect& e) {
+void ExpectItem(const Model& s, int slot, const Expect& e) {
     SCOPED_TRACE("slot " + std::to_string(slot));
     const FallingItem& it = s.items.slots[static_cast<std::size_t>(slot)];
     EXPECT_EQ(it.width, static_cast<float>(e.size));
@@ -63,7 +63,7 @@ void ExpectItem(const Game& s, int slot, const Expect& e) {
 // The draws come from the generator at its launch state, after the round start's draw of
 // BonusChance (10). Values worked out by hand from the generator's rule, in the order size,
 // type, speed, one-in-five, [side, speed], X, [Y], rotation.
-TEST_F(RoundTest, TheDrawsOfTheFirstWavesAndThrownItemsFromBothSides) {
+TEST_F(ModelRound, TheDrawsOfTheFirstWavesAndThrownItemsFromBothSides) {
     ASSERT_EQ(g().items.secondsToBonus, 10);
     ASSERT_EQ(g().rng.State(), 1u);
     Ticks(60);
@@ -84,7 +84,7 @@ TEST_F(RoundTest, TheDrawsOfTheFirstWavesAndThrownItemsFromBothSides) {
     ExpectListShape(g());
 }
 
-TEST_F(RoundTest, AWaveWithABonusDueStartsWithTheBonus) {
+TEST_F(ModelRound, AWaveWithABonusDueStartsWithTheBonus) {
     g().items.secondsToBonus = 0;
     g().items.ticksToWave = 1;
     g().rng.SetState(0);
@@ -97,7 +97,7 @@ TEST_F(RoundTest, AWaveWithABonusDueStartsWithTheBonus) {
     EXPECT_EQ(g().items.secondsToBonus, 10);
 }
 
-TEST_F(RoundTest, TheSpawnCountdown) {
+TEST_F(ModelRound, TheSpawnCountdown) {
     struct Case {
         const char* name;
         double buff1;
@@ -127,7 +127,7 @@ TEST_F(RoundTest, TheSpawnCountdown) {
     }
 }
 
-TEST_F(RoundTest, FlightByModeBuffAndType) {
+TEST_F(ModelRound, FlightByModeBuffAndType) {
     struct Case {
         const char* name;
         int kind, rightLeft;
@@ -203,7 +203,7 @@ TEST_F(RoundTest, AnItemLandsLiesAndIsRemovedOnThe97thTick) {
     EXPECT_TRUE(w().itemLayer->Children().empty());
 }
 
-TEST_F(RoundTest, AThrownItemRises100TicksAndLandsFarBeyondTheLeftEdge) {
+TEST_F(ModelRound, AThrownItemRises100TicksAndLandsFarBeyondTheLeftEdge) {
     NoWaves();
     FallingItem& it = Spawn(ItemKind::Watermelon1, 810, 250, -5, Flight::FromRight);
     int rising = 0, ticks = 0;
@@ -313,7 +313,7 @@ TEST_F(RoundTest, RemoveFruitCopiesTheStateDownAndDropsTheLastSlotsControls) {
     EXPECT_EQ(w().itemLayer->Children(), (std::vector<tk::Control*>{images[0]}));
 }
 
-TEST_F(RoundTest, UnderTheSpongeItemsBounceExceptRubbish) {
+TEST_F(ModelRound, UnderTheSpongeItemsBounceExceptRubbish) {
     NoWaves();
     g().buffs.sponge.level = 5.0;
     struct Case {

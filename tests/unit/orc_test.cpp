@@ -14,30 +14,35 @@
 
 namespace {
 
-// A started game in a round (Pause = 0), its ticks called by hand.
-struct OrcTest : StartedGame {
+// The rules' state in a round, the movement tick called by hand with keys of its own.
+struct OrcTest : StartedModel {
+    tk::Keyboard keys;
     void SetUp() override {
-        StartedGame::SetUp();
+        StartedModel::SetUp();
         g().round.phase = Phase::Round;
     }
     void Tick(int n = 1) {
-        for (int i = 0; i < n; ++i) OnMovementTick(g());
+        for (int i = 0; i < n; ++i) MovementTick(g().orc, keys, g().round.Running(), g().buffs);
     }
-    void Press(tk::ActionId k) { t.app->Keys().Press(k); }
-    void Release(tk::ActionId k) { t.app->Keys().Release(k); }
+    void Press(tk::ActionId k) { keys.Press(k); }
+    void Release(tk::ActionId k) { keys.Release(k); }
     void Anchor(float x, float y) { g().orc.feet = {x, y, g().orc.feet.frame}; }
     float X() { return g().orc.feet.x; }
     float Y() { return g().orc.feet.y; }
+    // Which frame of picture p, facing fc, a part shows (0 if another picture).
+    static int FrameOf(const OrcPart& part, int p, int fc) {
+        return part.frame.part == p && part.frame.facing == fc ? part.frame.frame : 0;
+    }
+};
+
+// The orc drawn in the window.
+struct OrcRig : StartedGame {
     // The parts of the orc in the scene in drawing order, once the model is shown.
     std::vector<std::string> RigOrder() {
         ShowModel(g());
         std::vector<std::string> v;
         for (const tk::Control* c : w().orc.group->Children()) v.push_back(c->name);
         return v;
-    }
-    // Which frame of picture p, facing fc, a part shows (0 if another picture).
-    static int FrameOf(const OrcPart& part, int p, int fc) {
-        return part.frame.part == p && part.frame.facing == fc ? part.frame.frame : 0;
     }
 };
 
@@ -93,8 +98,7 @@ TEST_F(OrcTest, PressingATurnsAndStepsInTheSameTick) {
         Release(Action::WalkLeft);
         EXPECT_EQ(X(), buff4 >= 0 ? 290.0f : 295.0f);
         EXPECT_EQ(g().orc.facing, Facing::Left);
-        EXPECT_EQ(RigOrder().back(), "leftHand");
-        EXPECT_EQ(RigOrder().front(), "rightHand");
+        EXPECT_EQ(g().orc.frontHand, FrontHand::Left);  // drawn as OrcRig shows
     }
 }
 
@@ -178,7 +182,7 @@ TEST_F(OrcTest, MouthLagsTheAnchorByOneTickAndFollowsTheBob) {
 
 // ---- Presets and the rig's drawing order ---------------------------------------------------
 
-TEST_F(OrcTest, PresetsSetHandsAndDrawingOrder) {
+TEST_F(OrcRig, PresetsSetHandsAndDrawingOrder) {
     EXPECT_EQ(RigOrder(),
               (std::vector<std::string>{"leftHand", "chest", "rightHand", "head", "feet"}));
     FaceWalking(g().orc, Facing::Left);
@@ -507,7 +511,7 @@ TEST_F(OrcTest, WalkCyclePingPongsOverThreeFrames) {
     ASSERT_EQ(g().orc.walkFrame, 0);
     std::vector<int> seen;
     for (int i = 0; i < 9; ++i) {
-        OnAnimationTick(g());
+        StepWalkCycle(g().orc);
         seen.push_back(g().orc.walkFrame);
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 2, 1, 2, 3, 2, 1}));
@@ -530,7 +534,7 @@ TEST_F(OrcTest, ChewingRunsTwoThreeTwoThenBackToOne) {
         std::vector<int> heads;
         for (const char* p = c.script; *p; ++p) {
             if (*p == 'C') g().orc.eating = true;  // what a catch does to the chewing
-            if (*p == 'T') OnChewingTick(g());
+            if (*p == 'T') ChewingTick(g().orc);
             UpdateBody(g().orc);
             heads.push_back(FrameOf(g().orc.head, 1, 1));
         }

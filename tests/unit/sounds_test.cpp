@@ -47,6 +47,7 @@ TEST_F(SoundTest, EachCatchHasItsEffectAndACombosBitesClimb) {
         const char* name;
         std::vector<int> kinds;  // caught in this order, one tick each
         Names want;
+        bool oneTick = false;  // ... or all in one tick: heard in the order they were caught
     };
     const Case cases[] = {
         {"a single apple", {1}, {"bite1"}},
@@ -61,6 +62,11 @@ TEST_F(SoundTest, EachCatchHasItsEffectAndACombosBitesClimb) {
          {50, 51, 52, 53, 54, 55},
          {"bonus_slow", "bonus_time", "bonus_points", "bonus_speed", "bonus_magnet",
           "bonus_sponge"}},
+        {"a combo in one tick", {1, 2, 3}, {"bite1", "bite2", "bite3"}, true},
+        {"a bonus breaking a combo in one tick",
+         {12, 13, 54, 12},
+         {"bite1", "bite2", "bonus_magnet", "bite1"},
+         true},
     };
     g().orc.mouth = kWideMouth;
     for (const Case& c : cases) {
@@ -69,8 +75,9 @@ TEST_F(SoundTest, EachCatchHasItsEffectAndACombosBitesClimb) {
         g().items.comboRow = 0;
         for (int kind : c.kinds) {
             Spawn(static_cast<ItemKind>(kind), 300, 100, 1);
-            Ticks(1);
+            if (!c.oneTick) Ticks(1);
         }
+        if (c.oneTick) Ticks(1);
         EXPECT_EQ(Started(), c.want);
     }
 }

@@ -59,7 +59,7 @@ TEST_F(TagTest, CreationDrawsSpeedThenAngle) {
     EXPECT_EQ(l.Height(), static_cast<float>(h));
 }
 
-TEST_F(TagTest, AnUpdateDriftsWithTheFactor314) {
+TEST_F(ModelRound, AnUpdateDriftsWithTheFactor314) {
     struct Case {
         int angle;
         float x, y;
@@ -88,7 +88,7 @@ TEST_F(TagTest, AnUpdateDriftsWithTheFactor314) {
     }
 }
 
-TEST_F(TagTest, TheColourIsRebuiltFromTheFieldsEveryTick) {
+TEST_F(ModelRound, TheColourIsRebuiltFromTheFieldsEveryTick) {
     NoWaves();
     Tag& t = AddTag(300, 200, "+1", 25);
     t.red = 12.5;     // halves to even: 12
