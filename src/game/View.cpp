@@ -70,13 +70,13 @@ std::size_t Slot(ItemKind k) {
 constexpr float kTagLabelWidth = 600.0f;
 constexpr float kTagLabelHeight = 200.0f;
 
-const tk::Bitmap& PictureOf(const OrcPictures& pictures, const OrcFrame& f) {
+inline const tk::Bitmap& PictureOf(const OrcPictures& pictures, const OrcFrame& f) {
     return pictures[static_cast<std::size_t>(f.part)][static_cast<std::size_t>(f.facing)]
                    [static_cast<std::size_t>(f.frame)];
 }
 
 // Most shows change no part of the orc: the tests before the setters keep them cheap.
-void ShowPart(const OrcPart& part, const OrcPictures& pictures, tk::Image& image) {
+inline void ShowPart(const OrcPart& part, const OrcPictures& pictures, tk::Image& image) {
     if (image.X() != part.x || image.Y() != part.y) image.SetPosition(part.x, part.y);
     const tk::Bitmap& picture = PictureOf(pictures, part.frame);
     if (!(image.Picture() == picture)) image.SetPicture(picture);
