@@ -65,7 +65,5 @@ CatchOutcome EatItem(FallingItems& items, std::int32_t i, Orc& orc, Tags& tags, 
                  texts.Penalty());
         out.seconds -= kPenaltySeconds;  // also while points become seconds
     }
-
-    RemoveItem(items, i);
     return out;
 }

@@ -136,6 +136,7 @@ Catches MoveAndCatchItems(FallingItems& items, Orc& orc, Tags& tags, Buffs& buff
         } else if (CatchTest(items, i, orc.mouth)) {
             const ItemKind kind = items.At(i).kind;
             const CatchOutcome outcome = EatItem(items, i, orc, tags, buffs, location, rng, texts);
+            RemoveItem(items, i);
             caught.push_back(Catch{kind, items.comboRow, outcome});
             --i;
         }

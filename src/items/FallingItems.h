@@ -109,8 +109,8 @@ FallingItem& AddItem(FallingItems& items, const ItemSpawn& spawn);
 bool MoveItem(FallingItems& items, std::int32_t i, const Buffs& buffs, float orcAnchorX);
 // Builds item i's 20 x 20 catch square and tests it against the mouth.
 bool CatchTest(FallingItems& items, std::int32_t i, const ScreenRect& mouth);
-// Everything a catch of item i does to the items, the orc, the tags and the buffs; ends by
-// removing it. Returns what it earns the round.
+// Everything a catch of item i does to the items, the orc, the tags and the buffs, but its
+// removal, which follows it (RemoveItem). Returns what it earns the round.
 CatchOutcome EatItem(FallingItems& items, std::int32_t i, Orc& orc, Tags& tags, Buffs& buffs,
                      Location location, tk::Random& rng, const Texts& texts);
 // Removes item i: every later item moves down one slot, and the last slot goes.

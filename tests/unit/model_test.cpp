@@ -50,6 +50,7 @@ TEST_F(ModelWithKeys, AWaveFallsIsCaughtAndItsTagFadesAway) {
         ASSERT_TRUE(CatchTest(g().items, i, mouth));
         BookCatch(g().round, EatItem(g().items, i, g().orc, g().tags, g().buffs, Location::Meadow,
                                      g().rng, g().texts));
+        RemoveItem(g().items, i);
     }
     EXPECT_EQ(g().items.count, 0);
     ASSERT_EQ(g().tags.count, 2);

@@ -37,10 +37,12 @@ struct RuleHelpers {
 
     // Stops the waves: the countdown runs out and makes no items.
     void NoWaves() { g().items.perWave = 0; }
-    // A catch of item i, booked as the round tick books it.
+    // A catch of item i, eaten, removed and booked as the round tick does it.
     void Eat(int i) {
-        BookCatch(g().round, EatItem(g().items, i, g().orc, g().tags, g().buffs,
-                                     g().locations.current, g().rng, g().texts));
+        const CatchOutcome got = EatItem(g().items, i, g().orc, g().tags, g().buffs,
+                                         g().locations.current, g().rng, g().texts);
+        RemoveItem(g().items, i);
+        BookCatch(g().round, got);
     }
     bool Move(int i) { return MoveItem(g().items, i, g().buffs, g().orc.feet.x); }
 };
