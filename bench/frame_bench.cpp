@@ -591,4 +591,55 @@ void BM_SharpScaleWholeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SharpScaleWholeFrame)->Unit(benchmark::kMicrosecond);
 
+// What a larger output adds to a frame of a real round, alone: 128 ticks composed once, their
+// changed parts kept; then, frame after frame, those parts written back into one scene frame
+// (as the composer leaves them, just written) and put through the presenter with them, into
+// memory of the output's size (no display). At 1x the game composes straight into the window;
+// the 1x row is the writing back and a copy, for scale.
+void BM_PresentChanged(benchmark::State& state) {
+    const Output o = kOutputs[state.range(0)];
+    state.SetLabel(OutputLabel(static_cast<int>(state.range(0))));
+    RoundScene scene(Busyness::Real);
+    tk::Renderer composer(&scene.game->fonts);
+    composer.Compose(scene.game->window(), nullptr);  // the first frame is whole
+    std::vector<std::uint32_t> frame = composer.Frame();
+    struct Tick {
+        std::vector<tk::PixelRect> changed;
+        std::vector<std::uint32_t> pixels;  // of the changed parts, row after row
+    };
+    std::vector<Tick> ticks(128);
+    double changedArea = 0;
+    for (Tick& t : ticks) {
+        scene.Step();
+        composer.Compose(scene.game->window(), nullptr);
+        t.changed = composer.Changed();
+        for (const tk::PixelRect& r : t.changed) {
+            changedArea += double(r.w) * r.h;
+            for (int y = r.y; y < r.y + r.h; ++y) {
+                const auto row = composer.Frame().begin() + y * 800 + r.x;
+                t.pixels.insert(t.pixels.end(), row, row + r.w);
+            }
+        }
+    }
+    const tk::Viewport v = tk::FitViewport(800, 600, o.w, o.h, o.w, o.h, o.fill);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(o.w) * o.h);
+    tk::FramePresenter presenter;
+    presenter.Put(frame.data(), v, out.data(), o.w);
+    std::size_t i = 0;
+    double sentArea = 0;
+    for (auto _ : state) {
+        const Tick& t = ticks[i++ % ticks.size()];
+        const std::uint32_t* from = t.pixels.data();
+        for (const tk::PixelRect& r : t.changed)
+            for (int y = r.y; y < r.y + r.h; ++y, from += r.w)
+                std::copy_n(from, r.w, frame.data() + y * 800 + r.x);
+        for (const tk::PixelRect& r : presenter.Put(frame.data(), v, out.data(), o.w, &t.changed))
+            sentArea += double(r.w) * r.h;
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["changed_share"] = changedArea / ticks.size() / (800.0 * 600.0);
+    state.counters["sent_px"] = sentArea / state.iterations();
+}
+BENCHMARK(BM_PresentChanged)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

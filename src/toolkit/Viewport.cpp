@@ -13,6 +13,54 @@
 
 namespace tk {
 
+namespace {
+#if defined(TK_AVX2_DISPATCH)
+// Where the processor has AVX2 (checked at run time: the build targets plain x86-64), eight
+// pixels at a time, with the same integer arithmetic as the plain paths, so the same pixels.
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// DoubleRow for the first multiple of 8 pixels; returns how many it did.
+__attribute__((target("avx2"))) int DoubleRowAvx2(const std::uint32_t* s, int n, std::uint32_t* a,
+                                                  std::uint32_t* b) {
+    const __m256i first = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+    const __m256i second = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+        const __m256i lo = _mm256_permutevar8x32_epi32(p, first);
+        const __m256i hi = _mm256_permutevar8x32_epi32(p, second);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(a + 2 * x), lo);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(a + 2 * x + 8), hi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b + 2 * x), lo);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b + 2 * x + 8), hi);
+    }
+    return x;
+}
+#endif
+
+// Each of n pixels of s twice side by side, into both rows a and b.
+void DoubleRow(const std::uint32_t* s, int n, std::uint32_t* a, std::uint32_t* b) {
+    int x = 0;
+#if defined(TK_AVX2_DISPATCH)
+    if (HasAvx2()) x = DoubleRowAvx2(s, n, a, b);
+#endif
+#if defined(__SSE2__)
+    for (; x + 4 <= n; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        const __m128i lo = _mm_unpacklo_epi32(p, p), hi = _mm_unpackhi_epi32(p, p);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(a + 2 * x), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(a + 2 * x + 4), hi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b + 2 * x), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b + 2 * x + 4), hi);
+    }
+#endif
+    for (; x < n; ++x) a[2 * x] = a[2 * x + 1] = b[2 * x] = b[2 * x + 1] = s[x];
+}
+}  // namespace
+
 void UpscaleWhole(const std::uint32_t* src, int w, int h, int srcStride, std::uint32_t* dst,
                   int dstStride, int scale) {
     if (w <= 0 || h <= 0 || scale < 1) return;
@@ -23,14 +71,12 @@ void UpscaleWhole(const std::uint32_t* src, int w, int h, int srcStride, std::ui
         switch (scale) {
             case 1:
                 std::memcpy(d, s, rowBytes);
-                break;
+                continue;
             case 2:
-                for (int x = 0; x < w; ++x) {
-                    const std::uint64_t p = s[x];
-                    const std::uint64_t two = p | (p << 32);
-                    std::memcpy(d + 2 * x, &two, sizeof two);
-                }
-                break;
+                // Both output rows from the same registers: the second is not read back from
+                // the first, which the window's image may no longer hold in the cache.
+                DoubleRow(s, w, d, d + dstStride);
+                continue;
             default:
                 for (int x = 0; x < w; ++x) std::fill_n(d + x * scale, scale, s[x]);
                 break;
@@ -50,13 +96,6 @@ inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     return rb | ag;
 }
 #if defined(TK_AVX2_DISPATCH)
-// Where the processor has AVX2 (checked at run time: the build targets plain x86-64), eight
-// pixels at a time, with the same integer arithmetic as above, so the same pixels.
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 // (x * (256 - w) + y * w + 128) >> 8 on 16-bit channels.
 __attribute__((target("avx2"))) inline __m256i Mix16(__m256i x, __m256i y, __m256i wb) {
     const __m256i wa = _mm256_sub_epi16(_mm256_set1_epi16(256), wb);
@@ -199,21 +238,40 @@ void SharpScaler::Prepare(const Viewport& v) {
 void SharpScaler::Resample(const std::uint32_t* src, int srcStride, std::uint32_t* dst,
                            int dstStride, int x0, int y0, int x1, int y1) {
     if (x0 >= x1 || y0 >= y1) return;
-    // Separable: each scene row needed is resampled across once, into one of two rows kept
-    // (an output row reads one scene row, or two neighbours); then each output row is a copy
-    // of one or a blend of two.
+    // Separable: each scene row needed is resampled across once (an output row reads one
+    // scene row, or two neighbours); then each output row is a copy of one or a blend of two.
+    // A scene row that some output row to come shows unblended is resampled straight into
+    // that row of the output, and read from there; only one that is only ever blended goes
+    // into a row of our own. Two are held at a time.
     const int n = x1 - x0;
     across_[0].resize(static_cast<std::size_t>(n));
     across_[1].resize(static_cast<std::size_t>(n));
-    int held[2] = {-1, -1};
-    auto row = [&](int sy) -> const std::uint32_t* {
-        for (int k = 0; k < 2; ++k)
-            if (held[k] == sy) return across_[k].data();
+    struct Held {
+        int sy = -1;                        // the scene row
+        const std::uint32_t* px = nullptr;  // resampled across
+        int outRow = -1;                    // the output row it was resampled into, or -1
+    };
+    Held held[2];
+    auto outRow = [&](int y) { return dst + static_cast<std::ptrdiff_t>(y) * dstStride + x0; };
+    // From output row `from` on: the scene row sy resampled across.
+    auto row = [&](int sy, int from) -> Held {
+        for (const Held& h : held)
+            if (h.sy == sy) return h;
         // Replace the one not needed by the rows to come (the lower scene row).
-        const int k = held[0] < held[1] ? 0 : 1;
-        held[k] = sy;
+        const int k = held[0].sy < held[1].sy ? 0 : 1;
+        Held& h = held[k];
+        h.sy = sy;
+        h.outRow = -1;
+        for (int y = std::max(from, rowFirst_[static_cast<std::size_t>(sy)]);
+             y < y1 && rows_[static_cast<std::size_t>(y)].at <= sy; ++y)
+            if (rows_[static_cast<std::size_t>(y)].at == sy &&
+                !rows_[static_cast<std::size_t>(y)].next) {
+                h.outRow = y;
+                break;
+            }
         const std::uint32_t* s = src + static_cast<std::ptrdiff_t>(sy) * srcStride;
-        std::uint32_t* o = across_[static_cast<std::size_t>(k)].data();
+        std::uint32_t* o = h.outRow >= 0 ? outRow(h.outRow) : across_[k].data();
+        h.px = o;
         const Tap* t = cols_.data() + x0;
         int i = 0;
 #if defined(TK_AVX2_DISPATCH)
@@ -253,17 +311,19 @@ void SharpScaler::Resample(const std::uint32_t* src, int srcStride, std::uint32_
 #endif
         for (; i < n; ++i)
             o[i] = t[i].next ? Lerp(s[t[i].at], s[t[i].at + 1], t[i].next) : s[t[i].at];
-        return o;
+        return h;
     };
     for (int y = y0; y < y1; ++y) {
         const Tap ty = rows_[static_cast<std::size_t>(y)];
-        std::uint32_t* d = dst + static_cast<std::ptrdiff_t>(y) * dstStride + x0;
+        std::uint32_t* d = outRow(y);
         if (!ty.next) {
-            std::memcpy(d, row(ty.at), static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+            const Held h = row(ty.at, y);
+            if (h.outRow != y)
+                std::memcpy(d, h.px, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
             continue;
         }
-        const std::uint32_t* a = row(ty.at);
-        const std::uint32_t* b2 = row(ty.at + 1);
+        const std::uint32_t* a = row(ty.at, y).px;
+        const std::uint32_t* b2 = row(ty.at + 1, y).px;
         BlendRows(a, b2, d, n, ty.next);
     }
 }

@@ -133,7 +133,7 @@ class SharpScaler {
     std::vector<Tap> cols_, rows_;
     std::vector<std::int32_t> colAt_, colNext_;  // cols_ for four pixels at a time
     std::vector<std::uint16_t> colWeight_;       // the next one's weight, once per channel
-    std::vector<std::uint32_t> across_[2];       // scene rows resampled across, kept
+    std::vector<std::uint32_t> across_[2];       // scene rows resampled across, shown only blended
     std::vector<int> colFirst_, colEnd_, rowFirst_, rowEnd_;
     int sceneW_ = 0;
 };

@@ -426,7 +426,8 @@ std::uint32_t PlainBlend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
 
 TEST(SharpScaler, EveryPartResampledIsWhatPlainArithmeticGives) {
     // Parts of odd sizes and places, so that every pixel count is left over after the batches
-    // of eight and four.
+    // of eight and four; scales where a scene row is shown unblended in one output row (1.8),
+    // in none (1.25) and in two (2.5, 2.27), the part starting at any of them.
     constexpr int kW = 200, kH = 150;
     std::vector<std::uint32_t> scene(kW * kH);
     for (std::size_t i = 0; i < scene.size(); ++i)
@@ -435,7 +436,9 @@ TEST(SharpScaler, EveryPartResampledIsWhatPlainArithmeticGives) {
         int outW, outH, x0, y0, x1, y1;
     };
     for (const Case& c : {Case{360, 270, 0, 0, 360, 270}, Case{360, 270, 3, 5, 364, 200},
-                          Case{250, 190, 7, 1, 19, 30}, Case{399, 299, 100, 100, 113, 101}}) {
+                          Case{250, 190, 7, 1, 19, 30}, Case{399, 299, 100, 100, 113, 101},
+                          Case{500, 375, 9, 4, 500, 375}, Case{500, 375, 1, 1, 33, 8},
+                          Case{454, 340, 0, 2, 451, 339}}) {
         const tk::Viewport v = tk::FitViewport(kW, kH, c.outW, c.outH, c.outW, c.outH, true);
         const int x1 = std::min(c.x1, v.w), y1 = std::min(c.y1, v.h);
         SCOPED_TRACE(std::to_string(v.w) + " x " + std::to_string(v.h) + " from " +
