@@ -26,12 +26,13 @@ packages=(build-essential cmake pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev
   libx11-dev libxext-dev
   fonts-dejavu-core nlohmann-json3-dev libtomlplusplus-dev lame npm gettext)
-# What the tests add: GoogleTest and Google Benchmark; the X tools of the end-to-end tests;
+# What the tests add: GoogleTest and Google Benchmark; the X tools of the end-to-end tests and
+# ss (iproute2), which sees the game's connections to the X server;
 # clang and its runtime for the fuzzer; the checks of the installed desktop entry, metadata and
 # icons; dpkg-shlibdeps (dpkg-dev, with file), lintian and a clean chroot for the Debian package;
 # zlib, for a test that makes a huge picture in a small file.
 test_packages=(libgtest-dev libbenchmark-dev zlib1g-dev
-  xvfb xdotool x11-utils imagemagick openbox
+  xvfb xdotool x11-utils imagemagick openbox iproute2
   clang libclang-rt-14-dev
   desktop-file-utils appstream
   dpkg-dev file lintian debootstrap)

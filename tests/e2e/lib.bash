@@ -41,12 +41,16 @@ wait_for() {
   done
 }
 
-start_x() {  # [WIDTHxHEIGHT], 1024x768 unless given
-  local fd_file="$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$fd_file" 2>"$WORK/xvfb.log" &
+# A private Xvfb; DISPLAY names it (XNUM is its number). Options after the size go to the server
+# as they are, after ours (so "-listen tcp" undoes our "-nolisten tcp").
+start_x() {  # [WIDTHxHEIGHT [OPTIONS...]], 1024x768 unless given
+  local fd_file="$WORK/display" size=${1:-1024x768}
+  shift $(($# > 0))
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$fd_file" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   wait_for 20 test -s "$fd_file" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$fd_file")"
+  XNUM=$(head -n1 "$fd_file")
+  export DISPLAY=":$XNUM"
 }
 
 # A window manager on the display, as on a desktop (fullscreen needs one); returns once it runs.
