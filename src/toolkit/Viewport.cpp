@@ -253,6 +253,13 @@ void SharpScaler::Resample(const std::uint32_t* src, int srcStride, std::uint32_
     };
     Held held[2];
     auto outRow = [&](int y) { return dst + static_cast<std::ptrdiff_t>(y) * dstStride + x0; };
+    // The scene columns read, and how far ahead their rows are asked for: a part's rows are
+    // short runs far apart, which the processor does not see coming, and by now many of them
+    // have left the nearest caches.
+    const int readFrom = colAt_[static_cast<std::size_t>(x0)];
+    const int readTo = colNext_[static_cast<std::size_t>(x1 - 1)];
+    const int sceneH = static_cast<int>(rowFirst_.size()) - 1;
+    constexpr int kAheadRows = 3;
     // From output row `from` on: the scene row sy resampled across.
     auto row = [&](int sy, int from) -> Held {
         for (const Held& h : held)
@@ -270,6 +277,11 @@ void SharpScaler::Resample(const std::uint32_t* src, int srcStride, std::uint32_
                 break;
             }
         const std::uint32_t* s = src + static_cast<std::ptrdiff_t>(sy) * srcStride;
+        if (sy + kAheadRows < sceneH) {
+            const std::uint32_t* ahead = s + static_cast<std::ptrdiff_t>(kAheadRows) * srcStride;
+            for (int c = readFrom; c < readTo; c += 16) __builtin_prefetch(ahead + c);
+            __builtin_prefetch(ahead + readTo);
+        }
         std::uint32_t* o = h.outRow >= 0 ? outRow(h.outRow) : across_[k].data();
         h.px = o;
         const Tap* t = cols_.data() + x0;
