@@ -92,7 +92,18 @@ std::int64_t TimerScheduler::LatestDeadlineUpTo(std::int64_t fromUs, std::int64_
 
 void TimerScheduler::FireDue(const std::function<void(Timer&)>& invoke, std::int64_t upToUs) {
     const std::int64_t now = std::min(upToUs, clock_.NowUs());
-    std::vector<Timer*> due;
+    if (dueLists_.size() <= fireDepth_) dueLists_.emplace_back();
+    std::vector<Timer*>& due = dueLists_[fireDepth_];
+    due.clear();
+    // This level's list stays ours while a handler fires timers in a nested loop, even if the
+    // handler throws.
+    struct Level {
+        std::size_t& depth;
+        explicit Level(std::size_t& d) : depth(d) { ++depth; }
+        ~Level() { --depth; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+    } level(fireDepth_);
     for (Timer* t : timers_) {
         if (!t->running_ && !StandsStill(*t) && t->NextDeadlineUs() <= now) due.push_back(t);
     }

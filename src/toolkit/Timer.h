@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -112,6 +114,11 @@ class TimerScheduler {
     std::int64_t pausedAtUs_ = 0;
     std::vector<Timer*> timers_;
     int nextOrder_ = 0;
+    // FireDue's lists of due timers, one per nesting level (a handler may run a modal loop that
+    // fires timers again), kept between passes so that a pass allocates nothing. A deque, so
+    // that a deeper level's list never moves an outer one.
+    std::deque<std::vector<Timer*>> dueLists_;
+    std::size_t fireDepth_ = 0;
 };
 
 }  // namespace tk

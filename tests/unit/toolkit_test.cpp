@@ -106,6 +106,39 @@ TEST(Timers, EqualDeadlinesFireInCreationOrder) {
     EXPECT_EQ(c.log, (std::vector<std::string>{"a", "b", "m"}));
 }
 
+TEST(Timers, ANestedPassLeavesTheOuterPassItsOwnList) {
+    // As a modal box opened from a handler does: the inner pass fires more timers than the
+    // outer one holds, then the outer pass goes on with its own list, in order.
+    Clocked c;
+    std::unique_ptr<tk::Timer> a, b, later[6];
+    c.Make(a, "a", 100, true);
+    c.Make(b, "b", 100, true);
+    const char* names[6] = {"l0", "l1", "l2", "l3", "l4", "l5"};
+    for (int i = 0; i < 6; ++i) c.Make(later[i], names[i], 150, true);
+    const auto fire = [&](tk::Timer& t) { t.OnTimer(); };
+    a->OnTimer = [&] {
+        c.log.push_back("a");
+        c.clock.Set(150'000);
+        c.sched.FireDue(fire, 150'000);  // b and every later one
+        c.log.push_back("a done");
+    };
+    b->OnTimer = [&] { c.log.push_back(c.log.back() == "a done" ? "b again" : "b"); };
+    c.clock.Set(100'000);
+    c.sched.FireDue(fire);
+    EXPECT_EQ(c.log,
+              (std::vector<std::string>{"a", "b", "l0", "l1", "l2", "l3", "l4", "l5", "a done"}));
+    // A second pass, outer and inner again, reuses the lists and still fires in order.
+    c.log.clear();
+    c.clock.Set(200'000);
+    a->OnTimer = [&] {
+        c.log.push_back("a");
+        c.clock.Set(300'000);
+        c.sched.FireDue(fire);
+    };
+    c.sched.FireDue(fire);
+    EXPECT_EQ(c.log, (std::vector<std::string>{"a", "b", "l0", "l1", "l2", "l3", "l4", "l5"}));
+}
+
 TEST(Keyboard, ATapBetweenTwoPollsCountsOnce) {
     tk::Keyboard k;
     k.Press(Action::WalkLeft);
