@@ -67,6 +67,11 @@ wait_for 4 clock_moved || fail "the round clock did not go on after the pause"
 # go on; P does.
 xmessage -geometry +0+0 "focus thief" &
 THIEF=$!
+# The window manager may leave a new window unfocused (its focus-stealing guard weighs the game's
+# last input): the thief takes the focus itself once its window is mapped.
+THIEF_WIN=$(timeout 5 xdotool search --sync --onlyvisible --class Xmessage 2>/dev/null | head -n1 || true)
+[ -n "$THIEF_WIN" ] && { timeout 5 xdotool windowactivate --sync "$THIEF_WIN" 2>/dev/null ||
+  xdotool windowfocus "$THIEF_WIN" 2>/dev/null || true; }
 wait_for 5 dimmed 08-focus-lost || fail "losing the focus did not pause (see 08-focus-lost.png)"
 sleep 3
 shot 08-focus-lost-3s
