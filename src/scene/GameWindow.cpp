@@ -95,7 +95,7 @@ tk::Label* MakeBanner(tk::Control* parent, const char* name, float size, float y
     l->SetOutline(true);
     l->SetAutoSize(true);
     l->SetText(text);
-    l->SetPosition((800 - l->Width()) / 2, y);
+    l->SetPosition((kSceneWidth - l->Width()) / 2, y);
     l->SetVisible(false);
     return l;
 }
@@ -171,13 +171,13 @@ GameWindow::GameWindow(tk::Application& app) : tk::Form(kSceneWidth, kSceneHeigh
     optionsButton = MakeRect(this, "optionsButton", 568, 344, 200, 100, tk::FillKind::Picture);
     helpButton = MakeRect(this, "helpButton", 568, 448, 200, 100, tk::FillKind::Picture);
 
-    overlay = MakeRect(this, "overlay", 0, 0, 800, 600, tk::FillKind::None);
-    pauseOverlay = MakeImage(overlay, "pauseOverlay", 0, 0, 800, 600);
+    overlay = MakeRect(this, "overlay", 0, 0, kSceneWidth, kSceneHeight, tk::FillKind::None);
+    pauseOverlay = MakeImage(overlay, "pauseOverlay", 0, 0, kSceneWidth, kSceneHeight);
     pauseOverlay->SetPictureFromMemory(kDimPng, sizeof kDimPng);
     pauseOverlay->SetVisible(false);
     pauseTitle = MakeBanner(overlay, "pauseTitle", 64, 84, english.Paused());
     pauseHint = MakeBanner(overlay, "pauseHint", 22, 520, english.PauseMenuHint("P, Pause, Esc"));
-    panel.backdrop = MakeImage(overlay, "panelBackdrop", 0, 0, 800, 600);
+    panel.backdrop = MakeImage(overlay, "panelBackdrop", 0, 0, kSceneWidth, kSceneHeight);
     panel.backdrop->SetPictureFromMemory(kDimPng, sizeof kDimPng);
     panel.backdrop->SetVisible(false);
     panel.title = MakeBanner(overlay, "panelTitle", 40, 16, "");
