@@ -733,7 +733,50 @@ void Renderer::Replay(const PixelRect& area) {
     }
 }
 
+PixelRect Renderer::ReplayAndCompare(const PixelRect& r) {
+    const std::size_t w = static_cast<std::size_t>(r.w);
+    auto row = [&](int y) {
+        return canvas_.px + static_cast<std::ptrdiff_t>(r.y + y) * canvas_.stride + r.x;
+    };
+    // The part as it was. The canvas has mostly left the cache since the frame before (the
+    // scaled copy of it went out in between), and its rows are short runs far apart: all of
+    // them are asked for first, so that they come together.
+    for (int y = 0; y < r.h; ++y) {
+        const std::uint32_t* p = row(y);
+        for (int x = 0; x < r.w; x += 16) __builtin_prefetch(p + x);
+        __builtin_prefetch(p + r.w - 1);
+    }
+    before_.resize(w * static_cast<std::size_t>(r.h));
+    auto was = [&](int y) { return before_.data() + static_cast<std::size_t>(y) * w; };
+    for (int y = 0; y < r.h; ++y) std::copy_n(row(y), w, was(y));
+    Replay(r);
+    // The box of the differing pixels: its first and last rows found from each end, then each
+    // row between searched from each end only as far as the box reaches already.
+    const std::size_t bytes = w * sizeof(std::uint32_t);
+    auto differs = [&](int y) { return std::memcmp(row(y), was(y), bytes) != 0; };
+    int y0 = 0, y1 = r.h;
+    while (y0 < r.h && !differs(y0)) ++y0;
+    if (y0 == r.h) return PixelRect{r.x, r.y, 0, 0};
+    while (!differs(y1 - 1)) --y1;
+    int x0 = r.w, x1 = 0;
+    for (int y = y0; y < y1 && (x0 > 0 || x1 < r.w); ++y) {
+        const std::uint32_t* now = row(y);
+        const std::uint32_t* before = was(y);
+        int x = 0;
+        while (x < x0 && now[x] == before[x]) ++x;
+        x0 = std::min(x0, x);
+        x = r.w;
+        while (x > x1 && now[x - 1] == before[x - 1]) --x;
+        x1 = std::max(x1, x);
+    }
+    return PixelRect{r.x + x0, r.y + y0, x1 - x0, y1 - y0};
+}
+
 void Renderer::ComposeInto(const Form& form, const MessageBoxView* box, Canvas target) {
+    ComposeOn(form, box, target, false);
+}
+
+void Renderer::ComposeOn(const Form& form, const MessageBoxView* box, Canvas target, bool trim) {
     ++frame_no_;
     width_ = target.w;
     height_ = target.h;
@@ -794,7 +837,12 @@ void Renderer::ComposeInto(const Form& form, const MessageBoxView* box, Canvas t
             }
         }
     }
-    for (const PixelRect& r : changed_) Replay(r);
+    if (whole || !trim) {
+        for (const PixelRect& r : changed_) Replay(r);
+    } else {
+        for (PixelRect& r : changed_) r = ReplayAndCompare(r);
+        std::erase_if(changed_, [](const PixelRect& r) { return r.w <= 0; });
+    }
     tilesBefore_.swap(tiles_);
     drawnOn_ = target;
     valid_ = true;
@@ -809,7 +857,7 @@ void Renderer::Compose(const Form& form, const MessageBoxView* box) {
         frame_.assign(static_cast<std::size_t>(w) * h, 0xFF000000u);
         valid_ = false;
     }
-    ComposeInto(form, box, Canvas{frame_.data(), width_, height_, width_});
+    ComposeOn(form, box, Canvas{frame_.data(), width_, height_, width_}, true);
 }
 
 MessageBoxLayout LayoutMessageBox(const std::string& text, FontLibrary* fonts, int windowW,

@@ -67,7 +67,10 @@ class Renderer {
     void ComposeInto(const Form& form, const MessageBoxView* box, Canvas target);
     const std::vector<std::uint32_t>& Frame() const { return frame_; }
     // The parts of the frame the last Compose or ComposeInto drew anew, in scene pixels; the
-    // rest is as the frame before left it.
+    // rest is as the frame before left it. After Compose, each part is cut down to the box of
+    // the pixels that differ from the frame before (parts that came out the same are left out):
+    // that frame is scaled to be shown, and scaling and sending pixels that came out the same
+    // cost more than comparing them.
     const std::vector<PixelRect>& Changed() const { return changed_; }
     // The next frame is drawn whole (its target was painted over).
     void Invalidate() { valid_ = false; }
@@ -150,6 +153,10 @@ class Renderer {
     void Fill(int x, int y, int w, int h, Color color);
     void Push(Op op);
     void Replay(const PixelRect& r);
+    // ComposeInto; with `trim`, the changed parts cut down to what differs (see Changed).
+    void ComposeOn(const Form& form, const MessageBoxView* box, Canvas target, bool trim);
+    // Replays r and returns the box of its pixels that differ from what they were (empty if none).
+    PixelRect ReplayAndCompare(const PixelRect& r);
 
     FontLibrary* fonts_;
     int width_ = 0, height_ = 0;
@@ -166,6 +173,7 @@ class Renderer {
     bool wholeFrames_ = false;
     Canvas drawnOn_{nullptr, 0, 0, 0};
     std::vector<PixelRect> changed_;
+    std::vector<std::uint32_t> before_;  // a part's pixels before it is composed again
     std::size_t pictureBytes_ = 0;
     std::unordered_map<PicKey, Cached, PicKeyHash> pictures_;
     std::unordered_map<std::uint64_t, Grown> grown_;  // by picture id
