@@ -118,9 +118,13 @@ bool Keyboard::Down(ActionId k) const {
     return (StateOf(k) & (kDown | kPadDown)) != 0;
 }
 
+bool Keyboard::PeekHeld(ActionId k) const {
+    return (StateOf(k) & (kDown | kPadDown | kPressed)) != 0;
+}
+
 bool Keyboard::Held(ActionId k) {
     if (k.None()) return false;
-    const bool held = (StateOf(k) & (kDown | kPadDown | kPressed)) != 0;
+    const bool held = PeekHeld(k);
     if (static_cast<std::size_t>(k.Id()) < state_.size())
         state_[static_cast<std::size_t>(k.Id())] &= static_cast<unsigned char>(~kPressed);
     return held;

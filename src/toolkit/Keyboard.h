@@ -99,6 +99,8 @@ class Keyboard {
     void ReleaseAll();
     // Queries and clears the "pressed since the last poll" latch.
     bool Held(ActionId k);
+    // What Held would answer, leaving the latch for the next poll.
+    bool PeekHeld(ActionId k) const;
     bool Down(ActionId k) const;
 
   private:

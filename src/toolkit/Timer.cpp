@@ -117,12 +117,12 @@ void TimerScheduler::FireDue(const std::function<void(Timer&)>& invoke, std::int
         if (t->running_ || StandsStill(*t) ||
             t->NextDeadlineUs() > std::min(upToUs, clock_.NowUs()))
             continue;
-        if (t->Idle()) {
+        if (Rests(*t)) {
             // In its turn, so that a handler after it that wakes it finds it up to date.
             t->PassIdle(std::min(upToUs, clock_.NowUs()));
             continue;
         }
-        WakeIdleUntilOtherWork(t);
+        if (t->countsAsOtherWork_) WakeIdleUntilOtherWork(t);
         // Fire once; skip every deadline already passed.
         std::int64_t p = t->PeriodUs();
         std::int64_t nowT = clock_.NowUs();
@@ -145,7 +145,7 @@ void TimerScheduler::WakeIdleUntilOtherWork(const Timer* except) {
 
 void TimerScheduler::OtherWork(std::int64_t upToUs) {
     for (Timer* t : timers_) {
-        if (t->Idle() && !t->running_ && !StandsStill(*t)) t->PassIdle(upToUs);
+        if (Rests(*t) && !t->running_ && !StandsStill(*t)) t->PassIdle(upToUs);
     }
     WakeIdleUntilOtherWork(nullptr);
 }

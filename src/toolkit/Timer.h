@@ -53,6 +53,10 @@ class Timer {
     // reads only what those change).
     void SetIdleUntilOtherWork();
     bool Idle() const { return idle_ != IdleKind::No; }
+    // Whether its firing is other work to the timers idle until other work (it is unless told
+    // otherwise). A frequent timer that seldom changes what they read says it is not; its handler
+    // then wakes with SetIdle(false) those whose next run it made differ.
+    void SetCountsAsOtherWork(bool counts) { countsAsOtherWork_ = counts; }
 
     std::function<void()> OnTimer;
 
@@ -73,6 +77,7 @@ class Timer {
     int order_ = 0;         // creation order: the tie-break for equal deadlines
     bool runsWhilePaused_ = false;
     IdleKind idle_ = IdleKind::No;
+    bool countsAsOtherWork_ = true;
 };
 
 class TimerScheduler {
@@ -104,13 +109,21 @@ class TimerScheduler {
     void Resume();
     bool Paused() const { return paused_; }
 
+    // With idling off an idle timer is run as any other, waking the loop at each deadline and
+    // running its handler: the same run made both ways shows whether every idle mark was
+    // right. On unless told otherwise.
+    void SetIdling(bool on) { idling_ = on; }
+    bool Idling() const { return idling_; }
+
   private:
     friend class Timer;
     bool StandsStill(const Timer& t) const { return paused_ && !t.runsWhilePaused_; }
-    bool Wakes(const Timer& t) const { return !t.running_ && !StandsStill(t) && !t.Idle(); }
+    bool Rests(const Timer& t) const { return idling_ && t.Idle(); }
+    bool Wakes(const Timer& t) const { return !t.running_ && !StandsStill(t) && !Rests(t); }
     void WakeIdleUntilOtherWork(const Timer* except);
     const Clock& clock_;
     bool paused_ = false;
+    bool idling_ = true;
     std::int64_t pausedAtUs_ = 0;
     std::vector<Timer*> timers_;
     int nextOrder_ = 0;

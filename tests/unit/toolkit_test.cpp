@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 
 #include "TestGame.h"
 #include "appinfo/GameInfo.h"
@@ -139,11 +140,58 @@ TEST(Timers, ANestedPassLeavesTheOuterPassItsOwnList) {
     EXPECT_EQ(c.log, (std::vector<std::string>{"a", "b", "l0", "l1", "l2", "l3", "l4", "l5"}));
 }
 
+TEST(Timers, AFiringThatIsNoOtherWorkLeavesTheIdleIdleUntilItsHandlerWakesThem) {
+    // f fires at 64 Hz and is no other work to the idle; o, at 10 Hz, is. w idles until other
+    // work after each run, so it runs at its first deadline, at its next after each of o's, and
+    // where f's handler wakes it. With idling off it runs at every deadline; either way each
+    // deadline is counted.
+    for (const bool idling : {true, false}) {
+        SCOPED_TRACE(idling ? "idling" : "idling off");
+        Clocked c;
+        c.sched.SetIdling(idling);
+        std::unique_ptr<tk::Timer> f, o, w;
+        c.Make(f, "f", 4, true);
+        c.Make(o, "o", 100, true);
+        c.Make(w, "w", 4, true);  // on f's grid, after it at equal deadlines
+        f->SetCountsAsOtherWork(false);
+        f->OnTimer = [&] {
+            if (f->FireCount() == 30) w->SetIdle(false);  // at 468.75 ms
+        };
+        std::vector<std::int64_t> runs;
+        w->OnTimer = [&] {
+            runs.push_back(c.clock.NowUs());
+            w->SetIdleUntilOtherWork();
+        };
+        c.StepTo(1'000'000);
+        EXPECT_EQ(w->FireCount(), 64u);
+        if (!idling) {
+            EXPECT_EQ(runs.size(), 64u);
+            continue;
+        }
+        const std::vector<std::int64_t> want = {15625,  109375, 203125, 312500, 406250, 468750,
+                                                500000, 609375, 703125, 812500, 906250, 1000000};
+        EXPECT_EQ(runs, want);
+    }
+    // An idle timer alone wakes no one, unless idling is off.
+    Clocked c;
+    std::unique_ptr<tk::Timer> t;
+    c.Make(t, "t", 100, true);
+    t->SetIdle(true);
+    EXPECT_EQ(c.sched.NextDeadlineUs(), std::numeric_limits<std::int64_t>::max());
+    c.sched.SetIdling(false);
+    EXPECT_EQ(c.sched.NextDeadlineUs(), 100'000);
+    c.StepTo(300'000);
+    EXPECT_EQ(c.log, (std::vector<std::string>{"t", "t", "t"}));
+}
+
 TEST(Keyboard, ATapBetweenTwoPollsCountsOnce) {
     tk::Keyboard k;
     k.Press(Action::WalkLeft);
     k.Release(Action::WalkLeft);
+    EXPECT_TRUE(k.PeekHeld(Action::WalkLeft));  // a peek leaves the tap to the poll
+    EXPECT_TRUE(k.PeekHeld(Action::WalkLeft));
     EXPECT_TRUE(k.Held(Action::WalkLeft));
+    EXPECT_FALSE(k.PeekHeld(Action::WalkLeft));
     EXPECT_FALSE(k.Held(Action::WalkLeft));
     k.Press(Action::WalkRight);
     EXPECT_TRUE(k.Held(Action::WalkRight));
