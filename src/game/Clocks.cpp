@@ -13,4 +13,7 @@ Clocks::Clocks(tk::TimerScheduler& s)
       chewingTick(s, "chewingTick", 100, true),
       volumeLabelTimer(s, "volumeLabelTimer", 1500, false) {
     volumeLabelTimer.SetRunsWhilePaused(true);
+    // It fires every frame of a round and seldom changes what a resting movement tick reads:
+    // its handler wakes that tick when it does.
+    roundTick.SetCountsAsOtherWork(false);
 }

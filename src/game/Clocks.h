@@ -21,7 +21,8 @@ struct Clocks {
     // from a round's end until the next round starts.
     tk::Timer roundClock;
     // Asks 5 ms, ticks every 15.625 ms, in a round only: the autumn slide, the waves, the falling
-    // items and their catches, the tags.
+    // items and their catches, the tags. Its firing is no other work to a resting movement
+    // tick: it wakes that tick itself when it changed the orc.
     tk::Timer roundTick;
     // The playing track's length (Locations' kLoopMsMeadow at start): rewinds it.
     tk::Timer musicLoop;

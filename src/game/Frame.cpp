@@ -1,5 +1,6 @@
 #include "game/Frame.h"
 
+#include "common/Actions.h"
 #include "common/Texts.h"
 #include "game/Game.h"
 #include "game/PadMenu.h"
@@ -21,6 +22,19 @@ void SoundJump(Game& g, JumpPhase before, double charge) {
         SoundLanding(*g.window.effects);
 }
 
+// Whether the next movement tick would only repeat this one: show the orc as its state says.
+// Out of a round that holds while it is not in flight; in a round while it stands on the
+// ground, not walking (a landing keeps the walk it took off with for one tick), with no walking
+// or jumping key held (peeked at: a tap latched since must be polled by the tick). Until
+// another handler or the player's input changes the orc, the keys or the scene.
+bool MovementRests(const Game& g) {
+    if (!g.round.Running()) return g.orc.jump != JumpPhase::Airborne;
+    const tk::Keyboard& keys = g.app.Keys();
+    return g.orc.jump == JumpPhase::OnGround && g.orc.walk == Walk::Standing &&
+           !keys.PeekHeld(Action::WalkLeft) && !keys.PeekHeld(Action::WalkRight) &&
+           !keys.PeekHeld(Action::Jump);
+}
+
 }  // namespace
 
 void OnMovementTick(Game& g) {
@@ -31,10 +45,10 @@ void OnMovementTick(Game& g) {
     ShowModel(g);
     g.window.EndUpdate();
     SoundJump(g, before, charge);
-    // Out of a round and not in flight the tick only shows the orc as its state says, which
-    // only another handler or the player's input changes.
-    if (!g.round.Running() && g.orc.jump != JumpPhase::Airborne)
+    if (MovementRests(g)) {
         g.clocks.movementTick.SetIdleUntilOtherWork();
+        g.orcAtRest = g.orc;
+    }
 }
 
 void OnAnimationTick(Game& g) {
@@ -65,6 +79,11 @@ void OnRoundTick(Game& g) {
     }
     ShowModel(g);
     g.window.EndUpdate();
+    // Its firing leaves a resting movement tick resting (see Clocks): the scene is shown as
+    // it now is, so only a change to the orc (the autumn slide, a catch) makes the next
+    // movement tick differ from the last.
+    if (g.clocks.movementTick.Idle() && !SameOrc(g.orc, g.orcAtRest))
+        g.clocks.movementTick.SetIdle(false);
 }
 
 void OnMusicLoop(Game& g) {

@@ -44,6 +44,9 @@ struct Game : Model {
     Screens screens;  // the pause menu, the options, how to play, a question
 
     Clocks clocks;  // created before the window, whose controls start no clock
+    // The orc as the movement tick last left it when it went to rest: the round tick wakes it
+    // when the orc is no longer this.
+    Orc orcAtRest;
     GameWindow window;
     ModelPictures pictures;  // what the model's picture ids name
 };

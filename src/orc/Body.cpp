@@ -1,3 +1,7 @@
+#include <bit>
+#include <cstdint>
+#include <type_traits>
+
 #include "orc/Orc.h"
 
 // The orc's five pictures: which frame each shows, and where it sits around the anchor.
@@ -84,4 +88,39 @@ void UpdateBody(Orc& orc) {
     orc.leftHand.y = static_cast<float>(ay - orc.leftHandY - bob);
     orc.rightHand.x = static_cast<float>(ax - orc.rightHandX);
     orc.rightHand.y = static_cast<float>(ay - orc.rightHandY - bob);
+}
+
+namespace {
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    if constexpr (std::is_same_v<T, double>)
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    else if constexpr (std::is_same_v<T, float>)
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    else
+        return a == b;
+}
+
+bool SameBits(const OrcPart& a, const OrcPart& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && a.frame == b.frame;
+}
+
+}  // namespace
+
+// A field added to the orc must be compared below too.
+static_assert(sizeof(Orc) == 224, "compare the orc's new field in SameOrc");
+
+bool SameOrc(const Orc& a, const Orc& b) {
+    return SameBits(a.speed, b.speed) && SameBits(a.driveRight, b.driveRight) &&
+           SameBits(a.driveLeft, b.driveLeft) && a.walk == b.walk && a.facing == b.facing &&
+           a.jump == b.jump && SameBits(a.riseSpeed, b.riseSpeed) && SameBits(a.girth, b.girth) &&
+           a.leftHandX == b.leftHandX && a.rightHandX == b.rightHandX && a.headY == b.headY &&
+           a.chestY == b.chestY && a.leftHandY == b.leftHandY && a.rightHandY == b.rightHandY &&
+           a.walkFrame == b.walkFrame && a.walkFrameFalling == b.walkFrameFalling &&
+           a.chewCount == b.chewCount && a.chewCountFalling == b.chewCountFalling &&
+           a.chewFrame == b.chewFrame && a.eating == b.eating && a.mouth == b.mouth &&
+           SameBits(a.feet, b.feet) && SameBits(a.head, b.head) && SameBits(a.chest, b.chest) &&
+           SameBits(a.leftHand, b.leftHand) && SameBits(a.rightHand, b.rightHand) &&
+           a.frontHand == b.frontHand;
 }

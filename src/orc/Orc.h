@@ -101,3 +101,7 @@ void StepWalkCycle(Orc& orc);
 void ChewingTick(Orc& orc);
 // Picks the five pictures and places them around the anchor.
 void UpdateBody(Orc& orc);
+
+// Whether two orcs are the same bit for bit, every field: 0.0 and -0.0 differ, a NaN is the
+// same as itself. What a tick would compute from one it computes from the other.
+bool SameOrc(const Orc& a, const Orc& b);

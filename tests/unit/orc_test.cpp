@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -586,3 +589,47 @@ TEST(OrcClock, ATapBetweenTwoPollsJumps) {
 }
 
 }  // namespace
+
+TEST(Orc, SameOrcTellsEveryFieldApartBitForBit) {
+    Orc base;
+    SetUpOrc(base);
+    base.speed = 0.0;
+    base.driveLeft = std::numeric_limits<double>::quiet_NaN();
+    Orc copy = base;
+    EXPECT_TRUE(SameOrc(base, copy));  // a NaN is the same as itself
+    using Change = void (*)(Orc&);
+    const Change changes[] = {
+        [](Orc& o) { o.speed = -0.0; },  // equal to 0.0, not the same bits
+        [](Orc& o) { o.driveRight += 0.1; },
+        [](Orc& o) { o.driveLeft = 0.0; },
+        [](Orc& o) { o.walk = Walk::Left; },
+        [](Orc& o) { o.facing = Facing::Left; },
+        [](Orc& o) { o.jump = JumpPhase::Charging; },
+        [](Orc& o) { o.riseSpeed = 3.7; },
+        [](Orc& o) { o.girth = 1.5; },
+        [](Orc& o) { ++o.leftHandX; },
+        [](Orc& o) { ++o.rightHandX; },
+        [](Orc& o) { ++o.headY; },
+        [](Orc& o) { ++o.chestY; },
+        [](Orc& o) { ++o.leftHandY; },
+        [](Orc& o) { ++o.rightHandY; },
+        [](Orc& o) { ++o.walkFrame; },
+        [](Orc& o) { ++o.walkFrameFalling; },
+        [](Orc& o) { ++o.chewCount; },
+        [](Orc& o) { ++o.chewCountFalling; },
+        [](Orc& o) { ++o.chewFrame; },
+        [](Orc& o) { o.eating = true; },
+        [](Orc& o) { ++o.mouth.bottom; },
+        [](Orc& o) { o.feet.x = std::nextafter(o.feet.x, 1000.0f); },
+        [](Orc& o) { o.head.y += 1; },
+        [](Orc& o) { ++o.chest.frame.frame; },
+        [](Orc& o) { o.leftHand.x = -o.leftHand.x; },
+        [](Orc& o) { ++o.rightHand.frame.facing; },
+        [](Orc& o) { o.frontHand = FrontHand::Left; },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        Orc changed = base;
+        changes[i](changed);
+        EXPECT_FALSE(SameOrc(base, changed)) << "change " << i;
+    }
+}
