@@ -4,58 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "TestGame.h"
-#include "appinfo/GameInfo.h"
-#include "toolkit/Keyboard.h"
 #include "toolkit/Render.h"
 #include "toolkit/Viewport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Queues the lines of a runner script the recorded play uses: moves, clicks and keys.
-double QueueScript(TestGame& t, const std::string& path, double origin) {
-    std::ifstream in(path);
-    const tk::KeyBindings bindings(GameInfo().controls);
-    std::string line;
-    double last = 0;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream ls(line);
-        double ms = 0;
-        std::string what;
-        ls >> ms >> what;
-        last = std::max(last, ms);
-        if (what == "move" || what == "click") {
-            float x = 0, y = 0;
-            ls >> x >> y;
-            if (what == "move")
-                t.Move(origin + ms, x, y);
-            else
-                t.Click(origin + ms, x, y);
-        } else if (what == "key") {
-            std::string dir, name;
-            ls >> dir >> name;
-            // The physical key, as the game's default bindings take it.
-            const tk::ActionId k = bindings.Of(name);
-            EXPECT_NE(k, tk::kNoAction) << line;
-            if (dir == "down")
-                t.KeyDown(origin + ms, k);
-            else
-                t.KeyUp(origin + ms, k);
-        } else {
-            ADD_FAILURE() << "a script line this test does not read: " << line;
-        }
-    }
-    return last;
-}
 
 using OnFrame = std::function<void(const tk::Form&, const tk::MessageBoxView*)>;
 
@@ -71,7 +30,7 @@ void PlayRecorded(const std::function<OnFrame(TestGame&)>& watch) {
     t.platform.onPresent = watch(t);
     const double origin = t.NowMs();
     const double end =
-        QueueScript(t, std::string(MUNCHFALL_GOLDEN_DIR) + "two_rounds.script", origin);
+        t.QueueScript(std::string(MUNCHFALL_GOLDEN_DIR) + "two_rounds.script", origin);
     t.RunUntil(origin + end + 1000);
 }
 
