@@ -1,5 +1,4 @@
-#include <bit>
-#include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "orc/Orc.h"
@@ -92,14 +91,11 @@ void UpdateBody(Orc& orc) {
 
 namespace {
 
+// Floating-point values by their bits (memcpy: the web build's library has no bit_cast).
 template <typename T>
 bool SameBits(const T& a, const T& b) {
-    if constexpr (std::is_same_v<T, double>)
-        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-    else if constexpr (std::is_same_v<T, float>)
-        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-    else
-        return a == b;
+    static_assert(std::is_floating_point_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 bool SameBits(const OrcPart& a, const OrcPart& b) {
