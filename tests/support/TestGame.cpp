@@ -1,15 +1,12 @@
 #include "TestGame.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "appinfo/GameInfo.h"
@@ -224,41 +221,4 @@ void TestGame::At(double ms, std::function<void()> f) {
     e.type = tk::Event::Call;
     e.call = std::move(f);
     platform.Post(Us(ms), e);
-}
-
-double TestGame::QueueScript(const std::string& path, double origin) {
-    std::ifstream in(path);
-    EXPECT_TRUE(in) << "no script " << path;
-    const tk::KeyBindings bindings(GameInfo().controls);
-    std::string line;
-    double last = 0;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream ls(line);
-        double ms = 0;
-        std::string what;
-        ls >> ms >> what;
-        last = std::max(last, ms);
-        if (what == "move" || what == "click") {
-            float x = 0, y = 0;
-            ls >> x >> y;
-            if (what == "move")
-                Move(origin + ms, x, y);
-            else
-                Click(origin + ms, x, y);
-        } else if (what == "key") {
-            std::string dir, name;
-            ls >> dir >> name;
-            // The physical key, as the game's default bindings take it.
-            const tk::ActionId k = bindings.Of(name);
-            EXPECT_NE(k, tk::kNoAction) << line;
-            if (dir == "down")
-                KeyDown(origin + ms, k);
-            else
-                KeyUp(origin + ms, k);
-        } else {
-            ADD_FAILURE() << "a script line this test does not read: " << line;
-        }
-    }
-    return last;
 }

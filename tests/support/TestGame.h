@@ -91,9 +91,6 @@ class TestGame {
     void Click(double ms, float x, float y);
     // Runs code inside the loop at a virtual time (for looking at state while a box is open).
     void At(double ms, std::function<void()> f);
-    // Queues the moves, clicks and keys of a runner script (its times from `origin`, in ms);
-    // returns its last line's time.
-    double QueueScript(const std::string& path, double origin);
 
     tk::VirtualPlatform platform;
     tk::FontLibrary fonts;

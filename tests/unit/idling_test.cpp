@@ -17,6 +17,7 @@
 #include "Dump.h"
 #include "TestGame.h"
 #include "common/Actions.h"
+#include "queue_script.h"
 #include "toolkit/Render.h"
 
 namespace {
@@ -149,7 +150,7 @@ void ExpectTheSame(const char* what, const Queue& queue) {
 TEST(Idling, TheRecordedPlayShowsAndComputesWhatRunningEveryTimerDoes) {
     ExpectTheSame("the recorded play", [](TestGame& t, double origin) {
         const double last =
-            t.QueueScript(std::string(MUNCHFALL_GOLDEN_DIR) + "two_rounds.script", origin);
+            QueueScript(t, std::string(MUNCHFALL_GOLDEN_DIR) + "two_rounds.script", origin);
         return kSlowBuild ? 30000.0 : last + 1000;
     });
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TestGame.h"
+#include "queue_script.h"
 #include "toolkit/Render.h"
 #include "toolkit/Viewport.h"
 
@@ -30,7 +31,7 @@ void PlayRecorded(const std::function<OnFrame(TestGame&)>& watch) {
     t.platform.onPresent = watch(t);
     const double origin = t.NowMs();
     const double end =
-        t.QueueScript(std::string(MUNCHFALL_GOLDEN_DIR) + "two_rounds.script", origin);
+        QueueScript(t, std::string(MUNCHFALL_GOLDEN_DIR) + "two_rounds.script", origin);
     t.RunUntil(origin + end + 1000);
 }
 
