@@ -104,8 +104,9 @@ bool SameBits(const OrcPart& a, const OrcPart& b) {
 
 }  // namespace
 
-// A field added to the orc must be compared below too.
-static_assert(sizeof(Orc) == 224, "compare the orc's new field in SameOrc");
+// A field added to the orc must be compared below too. Checked on 64-bit builds, whose layout
+// this size is; a 32-bit x86 build packs the doubles tighter and would not build at all.
+static_assert(sizeof(void*) != 8 || sizeof(Orc) == 224, "compare the orc's new field in SameOrc");
 
 bool SameOrc(const Orc& a, const Orc& b) {
     return SameBits(a.speed, b.speed) && SameBits(a.driveRight, b.driveRight) &&
