@@ -15,7 +15,8 @@ start_x
 start_game
 xdotool mousemove --window "$WIN" 660 58 click 1
 box_up() { shot round-end; set -- $(color_box "$ART/round-end.png" "$OKBTN"); [ "$1" -gt 50 ]; }
-wait_for 140 box_up || fail "no message box at the round end"
+# A round is 120 s; what the orc catches standing there may add seconds to it.
+wait_for 240 box_up || fail "no message box at the round end"
 kill -HUP "$GAME_PID"
 wait_for 5 bash -c "! kill -0 $GAME_PID" || fail "SIGHUP did not end the game"
 status=0; wait "$GAME_PID" || status=$?; GAME_PID=

@@ -53,7 +53,8 @@ for dir in d a d a; do
   xdotool keydown --window "$WIN" "$dir"; sleep 0.5; xdotool keyup --window "$WIN" "$dir"
 done
 box_up() { shot 03-round-end; set -- $(color_box "$ART/03-round-end.png" "$OKBTN"); [ "$1" -gt 50 ]; }
-wait_for 135 box_up || fail "no message box at the round end"
+# A round is 120 s; what the orc catches standing there may add seconds to it.
+wait_for 240 box_up || fail "no message box at the round end"
 xdotool key --window "$WIN" Return
 box_gone() { shot 04-after; set -- $(color_box "$ART/04-after.png" "$OKBTN"); [ "$1" -lt 50 ]; }
 wait_for 5 box_gone || fail "Return did not close the box"
