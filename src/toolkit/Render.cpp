@@ -285,6 +285,22 @@ Sprite MakeSprite(const std::uint32_t* straight, int w, int h) {
     }
     s.rowRuns.push_back(static_cast<std::uint32_t>(s.runs.size()));
     s.opaque = opaque;
+    int x0 = w, x1 = 0, y0 = h, y1 = 0;
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t a = s.rowRuns[static_cast<std::size_t>(y)],
+                            b = s.rowRuns[static_cast<std::size_t>(y) + 1];
+        if (a == b) continue;
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+        x0 = std::min(x0, s.runs[a].x);  // a row's runs go left to right
+        x1 = std::max(x1, s.runs[b - 1].x + s.runs[b - 1].len);
+    }
+    if (y0 < y1) {
+        s.boxX = x0;
+        s.boxY = y0;
+        s.boxW = x1 - x0;
+        s.boxH = y1 - y0;
+    }
     return s;
 }
 
@@ -685,7 +701,14 @@ void Renderer::Push(Op op) {
 }
 
 void Renderer::Blit(const Sprite& s, int x, int y, std::uint8_t alpha, const Color* tint) {
-    if (alpha == 0 || s.w == 0) return;
+    if (alpha == 0 || s.boxW == 0) return;
+    // Only the box of its visible pixels: the tiles it marks and the parts it is replayed in.
+    const PixelRect outer = clip_;
+    const int xa = std::max(outer.x, x + s.boxX), ya = std::max(outer.y, y + s.boxY);
+    const int xb = std::min(outer.x + outer.w, x + s.boxX + s.boxW),
+              yb = std::min(outer.y + outer.h, y + s.boxY + s.boxH);
+    if (xa >= xb || ya >= yb) return;
+    clip_ = PixelRect{xa, ya, xb - xa, yb - ya};
     Push(Op{Op::Blit,
             alpha,
             tint != nullptr,
@@ -697,6 +720,7 @@ void Renderer::Blit(const Sprite& s, int x, int y, std::uint8_t alpha, const Col
             s.h,
             {},
             0});
+    clip_ = outer;
 }
 
 void Renderer::Fill(int x, int y, int w, int h, Color color) {

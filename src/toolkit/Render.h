@@ -30,6 +30,10 @@ struct Sprite {
         rowRuns;            // h + 1 entries: row y's runs are [rowRuns[y], rowRuns[y+1])
     bool opaque = false;    // every pixel fully opaque
     std::uint64_t uid = 0;  // which of a renderer's cached sprites this is (its pixels)
+    // The box of its pixels that are not fully transparent, in sprite pixels (empty if none):
+    // a turned or padded picture is mostly clear, and what lies outside this never changes
+    // the canvas.
+    int boxX = 0, boxY = 0, boxW = 0, boxH = 0;
 };
 
 // Premultiplied ARGB pixels in memory (the frame being composed).
