@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -426,6 +427,50 @@ BENCHMARK(BM_FrameOurs)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
+
+// A frame of a real round at 1x as the game makes it: composed straight into the window's
+// surface, its changed parts sent, and then 32 MB written elsewhere. Only composing is timed,
+// in the thread's CPU time. In the game a
+// frame comes 15.6 ms after the one before, the display server has read the surface in between
+// and the caches hold other things: the hot loop above keeps the frame, the backdrop and the
+// sprites cached and so times composing far below what it costs in the game.
+void BM_FrameIntoWindowCold(benchmark::State& state) {
+    const Output o = kOutputs[0];
+    Window win(o);
+    SDL_Surface* out = win.window ? SDL_GetWindowSurface(win.window) : nullptr;
+    if (!out || out->format->BytesPerPixel != 4) {
+        state.SkipWithError("no display with a 32-bit window surface (run under Xvfb)");
+        return;
+    }
+    RoundScene scene(Busyness::Real);
+    tk::Renderer composer(&scene.game->fonts);
+    std::vector<std::uint64_t> other(std::size_t{32} << 17);  // 32 MB
+    std::vector<SDL_Rect> rects;
+    double changedArea = 0;
+    const auto threadCpu = [] {
+        timespec t;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+    };
+    for (auto _ : state) {
+        scene.Step();
+        const double t0 = threadCpu();
+        composer.ComposeInto(scene.game->window(), nullptr,
+                             tk::Canvas{static_cast<std::uint32_t*>(out->pixels), 800, 600,
+                                        out->pitch / 4});
+        state.SetIterationTime(threadCpu() - t0);
+        rects.clear();
+        for (const tk::PixelRect& r : composer.Changed()) {
+            rects.push_back({r.x, r.y, r.w, r.h});
+            changedArea += double(r.w) * r.h;
+        }
+        SDL_UpdateWindowSurfaceRects(win.window, rects.data(), static_cast<int>(rects.size()));
+        for (std::size_t i = 0; i < other.size(); i += 8) other[i] += i;
+        benchmark::DoNotOptimize(other.data());
+    }
+    state.counters["changed_share"] = changedArea / state.iterations() / (800.0 * 600.0);
+}
+BENCHMARK(BM_FrameIntoWindowCold)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // How far a frame `b` is from the frame `a` of the same picture, both w x h, shown at `scale`
 // output pixels per scene pixel. A pixel differs where a channel of `b` lies more than 48
