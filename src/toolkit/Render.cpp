@@ -378,35 +378,61 @@ std::size_t SpriteBytes(const Sprite& s) {
 }
 }  // namespace
 
+Renderer::Cached& Renderer::MakePicture(const PixelData& pd, const PicKey& key) {
+    int ow = 0, oh = 0;
+    // Pixel art is turned from its grown copy (one per picture, shared by every angle and
+    // size), then its rim is mended, so that its outline stays closed.
+    const Grown* grown = nullptr;
+    const std::size_t grownPixels = pd.argb.size() * 64;
+    if (!key.smooth && key.angle != 0.0f && pd.width > 0 && grownPixels <= kMaxGrownPixels) {
+        auto g = grown_.find(pd.id);
+        if (g == grown_.end())
+            g = grown_.emplace(pd.id, Grown{GrowPixelArt(pd), RimColours(pd), 0}).first;
+        g->second.lastUsed = frame_no_;
+        grown = &g->second;
+        // A turn reads the grown copy (a few hundred kB) all over, and it has left the cache
+        // since the last turn: read in order first, it comes in at the memory's full speed.
+        const char* from = reinterpret_cast<const char*>(grown->px.argb.data());
+        const std::size_t bytes = grown->px.argb.size() * sizeof(std::uint32_t);
+        for (std::size_t i = 0; i < bytes; i += 64) __builtin_prefetch(from + i);
+    }
+    auto px = TransformPixels(grown ? grown->px : pd, key.w, key.h, key.smooth, key.angle, ow, oh);
+    if (grown) CloseRim(px.get(), ow, oh, grown->rim);
+    Cached c;
+    c.sprite = MakeSprite(px.get(), ow, oh);
+    c.bytes = SpriteBytes(c.sprite);
+    c.sprite.uid = ++nextUid_;
+    c.lastUsed = frame_no_;
+    pictureBytes_ += c.bytes;
+    ++made_;
+    return pictures_.emplace(key, std::move(c)).first->second;
+}
+
 const Sprite* Renderer::Picture(const PixelData& pd, int w, int h, bool smooth, float angle) {
     angle = TurnCacheAngle(angle, smooth);
     PicKey key{pd.id, w, h, smooth, angle};
     auto it = pictures_.find(key);
-    if (it == pictures_.end()) {
-        int ow = 0, oh = 0;
-        // Pixel art is turned from its grown copy (one per picture, shared by every angle and
-        // size), then its rim is mended, so that its outline stays closed.
-        const Grown* grown = nullptr;
-        const std::size_t grownPixels = pd.argb.size() * 64;
-        if (!smooth && angle != 0.0f && pd.width > 0 && grownPixels <= kMaxGrownPixels) {
-            auto g = grown_.find(pd.id);
-            if (g == grown_.end())
-                g = grown_.emplace(pd.id, Grown{GrowPixelArt(pd), RimColours(pd), 0}).first;
-            g->second.lastUsed = frame_no_;
-            grown = &g->second;
-        }
-        auto px = TransformPixels(grown ? grown->px : pd, w, h, smooth, angle, ow, oh);
-        if (grown) CloseRim(px.get(), ow, oh, grown->rim);
-        Cached c;
-        c.sprite = MakeSprite(px.get(), ow, oh);
-        c.bytes = SpriteBytes(c.sprite);
-        c.sprite.uid = ++nextUid_;
-        pictureBytes_ += c.bytes;
-        it = pictures_.emplace(key, std::move(c)).first;
-        ++made_;
+    if (it != pictures_.end()) {
+        it->second.lastUsed = frame_no_;
+        return &it->second.sprite;
     }
-    it->second.lastUsed = frame_no_;
-    return &it->second.sprite;
+    const Sprite* made = &MakePicture(pd, key).sprite;
+    // A picture whose two turns before this one are kept is spinning: its next turns are made
+    // now, while its grown copy is in the cache, instead of one every few frames from memory.
+    if (!smooth && angle != 0.0f) {
+        const auto kept = [&](int steps) {
+            PicKey k = key;
+            k.angle = TurnCacheAngle(angle + static_cast<float>(steps) * kTurnStepDegrees, false);
+            return pictures_.count(k) != 0;
+        };
+        const int way = kept(-1) && kept(-2) ? 1 : kept(1) && kept(2) ? -1 : 0;
+        for (int i = 1; way != 0 && i <= kTurnsMadeAhead; ++i) {
+            PicKey k = key;
+            k.angle = TurnCacheAngle(angle + static_cast<float>(way * i) * kTurnStepDegrees, false);
+            if (k.angle != 0.0f && !pictures_.count(k)) MakePicture(pd, k);
+        }
+    }
+    return made;
 }
 
 Renderer::Cached* Renderer::TextEntry(const std::string& text, const FontSpec& font) {

@@ -132,6 +132,9 @@ class Renderer {
                      std::uint8_t alpha);
     void DrawText(const std::string& text, const FontSpec& font, Color color, int x, int y);
     const Sprite* Picture(const PixelData& pd, int w, int h, bool smooth, float angle);
+    Cached& MakePicture(const PixelData& pd, const PicKey& key);
+    // Turns of a spinning picture made at once, ahead of the one drawn.
+    static constexpr int kTurnsMadeAhead = 8;
     Cached* TextEntry(const std::string& text, const FontSpec& font);
     const Sprite* Text(const std::string& text, const FontSpec& font);
     const Sprite* TextOutline(const std::string& text, const FontSpec& font);
