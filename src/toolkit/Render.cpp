@@ -409,30 +409,61 @@ Renderer::Cached& Renderer::MakePicture(const PixelData& pd, const PicKey& key) 
 }
 
 const Sprite* Renderer::Picture(const PixelData& pd, int w, int h, bool smooth, float angle) {
-    angle = TurnCacheAngle(angle, smooth);
-    PicKey key{pd.id, w, h, smooth, angle};
-    auto it = pictures_.find(key);
-    if (it != pictures_.end()) {
-        it->second.lastUsed = frame_no_;
-        return &it->second.sprite;
-    }
-    const Sprite* made = &MakePicture(pd, key).sprite;
-    // A picture whose two turns before this one are kept is spinning: its next turns are made
-    // now, while its grown copy is in the cache, instead of one every few frames from memory.
-    if (!smooth && angle != 0.0f) {
-        const auto kept = [&](int steps) {
-            PicKey k = key;
-            k.angle = TurnCacheAngle(angle + static_cast<float>(steps) * kTurnStepDegrees, false);
-            return pictures_.count(k) != 0;
-        };
-        const int way = kept(-1) && kept(-2) ? 1 : kept(1) && kept(2) ? -1 : 0;
-        for (int i = 1; way != 0 && i <= kTurnsMadeAhead; ++i) {
-            PicKey k = key;
-            k.angle = TurnCacheAngle(angle + static_cast<float>(way * i) * kTurnStepDegrees, false);
-            if (k.angle != 0.0f && !pictures_.count(k)) MakePicture(pd, k);
+    // Most frames draw the pictures the frame before drew, in the same order: the one drawn at
+    // this place then is asked first, without the cache's lookup (its nodes are far apart in
+    // memory, and a lookup is a few trips there).
+    if (drawnAt_ < drawn_.size()) {
+        const Drawn& d = drawn_[drawnAt_];
+        if (d.id == pd.id && d.w == w && d.h == h && d.smooth == smooth && d.angle == angle) {
+            ++drawnAt_;
+            return &d.entry->sprite;
         }
     }
-    return made;
+    const float asked = angle;
+    angle = TurnCacheAngle(angle, smooth);
+    PicKey key{pd.id, w, h, smooth, angle};
+    Cached* entry = nullptr;
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
+        entry = &it->second;
+    } else {
+        entry = &MakePicture(pd, key);
+        // A picture whose two turns before this one are kept is spinning: its next turns are
+        // made now, while its grown copy is in the cache, instead of one every few frames from
+        // memory.
+        if (!smooth && angle != 0.0f) {
+            const auto kept = [&](int steps) {
+                PicKey k = key;
+                k.angle =
+                    TurnCacheAngle(angle + static_cast<float>(steps) * kTurnStepDegrees, false);
+                return pictures_.count(k) != 0;
+            };
+            const int way = kept(-1) && kept(-2) ? 1 : kept(1) && kept(2) ? -1 : 0;
+            for (int i = 1; way != 0 && i <= kTurnsMadeAhead; ++i) {
+                PicKey k = key;
+                k.angle =
+                    TurnCacheAngle(angle + static_cast<float>(way * i) * kTurnStepDegrees, false);
+                if (k.angle != 0.0f && !pictures_.count(k)) MakePicture(pd, k);
+            }
+        }
+    }
+    entry->lastUsed = frame_no_;
+    const Drawn d{pd.id, w, h, smooth, asked, entry};
+    if (drawnAt_ < drawn_.size()) {
+        Cached* was = drawn_[drawnAt_].entry;  // drawn at this place in the frame before
+        was->lastUsed = std::max(was->lastUsed, frame_no_ - 1);
+        drawn_[drawnAt_] = d;
+    } else {
+        drawn_.push_back(d);
+    }
+    ++drawnAt_;
+    return &entry->sprite;
+}
+
+void Renderer::EndPictures() {
+    // Those the frame before drew past the last this one drew.
+    for (std::size_t i = drawnAt_; i < drawn_.size(); ++i)
+        drawn_[i].entry->lastUsed = std::max(drawn_[i].entry->lastUsed, frame_no_ - 1);
+    drawn_.resize(drawnAt_);
 }
 
 Renderer::Cached* Renderer::TextEntry(const std::string& text, const FontSpec& font) {
@@ -645,6 +676,8 @@ void Renderer::DrawBox(const MessageBoxView& box) {
 }
 
 void Renderer::Sweep() {
+    // The pictures this frame drew without a lookup were drawn now.
+    for (const Drawn& d : drawn_) d.entry->lastUsed = frame_no_;
     // Keep what was drawn lately, long enough for a spinning bonus to come round to its first
     // turns again (a degree a tick); past the budget the longest unused go first.
     auto drop = [this](auto it) {
@@ -832,12 +865,14 @@ void Renderer::ComposeOn(const Form& form, const MessageBoxView* box, Canvas tar
     height_ = target.h;
     canvas_ = target;
     ops_.clear();
+    drawnAt_ = 0;
     clip_ = PixelRect{0, 0, width_, height_};
     const auto& top = form.Children();
     if (top.empty() || !CoversCanvas(*top.front(), -form.X(), -form.Y()))
         Push(Op{Op::Clear, 0, false, Color{0, 0, 0, 0}, nullptr, 0, 0, width_, height_, {}, 0});
     DrawControl(form, -form.X(), -form.Y());
     if (box) DrawBox(*box);
+    EndPictures();
 
     // Each tile's list of ops, hashed in drawing order; a tile whose hash is what it was shows
     // what it showed.

@@ -133,6 +133,17 @@ class Renderer {
     void DrawText(const std::string& text, const FontSpec& font, Color color, int x, int y);
     const Sprite* Picture(const PixelData& pd, int w, int h, bool smooth, float angle);
     Cached& MakePicture(const PixelData& pd, const PicKey& key);
+    // The pictures the frame drew, in order, as they were asked for (the angle unrounded).
+    struct Drawn {
+        std::uint64_t id;
+        int w, h;
+        bool smooth;
+        float angle;
+        Cached* entry;  // in pictures_, whose nodes stay where they are
+    };
+    std::vector<Drawn> drawn_;
+    std::size_t drawnAt_ = 0;  // the next of them this frame
+    void EndPictures();        // the frame has asked for all its pictures
     // Turns of a spinning picture made at once, ahead of the one drawn.
     static constexpr int kTurnsMadeAhead = 8;
     Cached* TextEntry(const std::string& text, const FontSpec& font);
