@@ -752,12 +752,16 @@ TEST(RenderCache, ASpinningPictureReusesItsTurnsEveryLapAndTheCacheStaysInItsBud
     CacheScene s;
     tk::Renderer r(&s.fonts);
     // A degree a frame, the angle growing past 360 as a falling bonus's does: the second and
-    // third laps draw the turns of the first, pixel for pixel.
+    // third laps draw the turns of the first, pixel for pixel. The first lap's turns, most of
+    // them made ahead of the one drawn, are what a renderer that has turned nothing draws.
     std::vector<Pixels> firstLap;
     for (int i = 0; i < 360; ++i) {
         s.image->SetRotationAngle(static_cast<float>(i));
         r.Compose(s.form, nullptr);
-        if (i % 45 == 7) firstLap.push_back(r.Frame());
+        if (i % 45 == 7) {
+            firstLap.push_back(r.Frame());
+            EXPECT_EQ(r.Frame(), s.FreshFrame()) << i;
+        }
     }
     const std::uint64_t made = r.SpritesMade();
     for (int i = 360; i < 3 * 360; ++i) {
