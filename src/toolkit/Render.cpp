@@ -464,22 +464,42 @@ void Renderer::EndPictures() {
     for (std::size_t i = drawnAt_; i < drawn_.size(); ++i)
         drawn_[i].entry->lastUsed = std::max(drawn_[i].entry->lastUsed, frame_no_ - 1);
     drawn_.resize(drawnAt_);
+    for (std::size_t i = textAt_; i < textsDrawn_.size(); ++i)
+        textsDrawn_[i].entry->lastUsed = std::max(textsDrawn_[i].entry->lastUsed, frame_no_ - 1);
+    textsDrawn_.resize(textAt_);
 }
 
 Renderer::Cached* Renderer::TextEntry(const std::string& text, const FontSpec& font) {
     if (!fonts_ || text.empty()) return nullptr;
-    TextKey key{text, font};
-    auto it = texts_.find(key);
-    if (it == texts_.end()) {
-        Cached c;
-        const PixelData white = fonts_->RenderWhite(text, font);
-        if (white.width > 0) c.sprite = MakeSprite(white.argb.data(), white.width, white.height);
-        c.sprite.uid = ++nextUid_;
-        it = texts_.emplace(std::move(key), std::move(c)).first;
-        ++made_;
+    // As with pictures: the text asked for at this place in the frame before is asked first.
+    Cached* entry = nullptr;
+    if (textAt_ < textsDrawn_.size() && textsDrawn_[textAt_].key.text == text &&
+        textsDrawn_[textAt_].key.font == font) {
+        entry = textsDrawn_[textAt_++].entry;
+    } else {
+        TextKey key{text, font};
+        auto it = texts_.find(key);
+        if (it == texts_.end()) {
+            Cached c;
+            const PixelData white = fonts_->RenderWhite(text, font);
+            if (white.width > 0)
+                c.sprite = MakeSprite(white.argb.data(), white.width, white.height);
+            c.sprite.uid = ++nextUid_;
+            it = texts_.emplace(key, std::move(c)).first;
+            ++made_;
+        }
+        entry = &it->second;
+        entry->lastUsed = frame_no_;
+        if (textAt_ < textsDrawn_.size()) {
+            Cached* was = textsDrawn_[textAt_].entry;
+            was->lastUsed = std::max(was->lastUsed, frame_no_ - 1);
+            textsDrawn_[textAt_] = DrawnText{std::move(key), entry};
+        } else {
+            textsDrawn_.push_back(DrawnText{std::move(key), entry});
+        }
+        ++textAt_;
     }
-    it->second.lastUsed = frame_no_;
-    return it->second.sprite.w ? &it->second : nullptr;
+    return entry->sprite.w ? entry : nullptr;
 }
 
 const Sprite* Renderer::Text(const std::string& text, const FontSpec& font) {
@@ -678,6 +698,7 @@ void Renderer::DrawBox(const MessageBoxView& box) {
 void Renderer::Sweep() {
     // The pictures this frame drew without a lookup were drawn now.
     for (const Drawn& d : drawn_) d.entry->lastUsed = frame_no_;
+    for (const DrawnText& d : textsDrawn_) d.entry->lastUsed = frame_no_;
     // Keep what was drawn lately, long enough for a spinning bonus to come round to its first
     // turns again (a degree a tick); past the budget the longest unused go first.
     auto drop = [this](auto it) {
@@ -866,6 +887,7 @@ void Renderer::ComposeOn(const Form& form, const MessageBoxView* box, Canvas tar
     canvas_ = target;
     ops_.clear();
     drawnAt_ = 0;
+    textAt_ = 0;
     clip_ = PixelRect{0, 0, width_, height_};
     const auto& top = form.Children();
     if (top.empty() || !CoversCanvas(*top.front(), -form.X(), -form.Y()))
@@ -877,8 +899,21 @@ void Renderer::ComposeOn(const Form& form, const MessageBoxView* box, Canvas tar
     // Each tile's list of ops, hashed in drawing order; a tile whose hash is what it was shows
     // what it showed.
     const int tilesX = (width_ + kTileW - 1) / kTileW, tilesY = (height_ + kTileH - 1) / kTileH;
-    tiles_.assign(static_cast<std::size_t>(tilesX) * tilesY, 0x84222325CBF29CE4ull);
-    for (const Op& op : ops_) {
+    // The ops that come first and cover the whole canvas (the backdrop) are in every tile's
+    // list at its start: mixed once, into the value every tile starts from.
+    std::uint64_t start = 0x84222325CBF29CE4ull;
+    std::size_t first = 0;
+    for (; first < ops_.size(); ++first) {
+        const Op& op = ops_[first];
+        if (std::max({0, op.x, op.clip.x}) > 0 || std::max({0, op.y, op.clip.y}) > 0 ||
+            std::min({width_, op.x + op.w, op.clip.x + op.clip.w}) < width_ ||
+            std::min({height_, op.y + op.h, op.clip.y + op.clip.h}) < height_)
+            break;
+        start = Mix(start, op.sig);
+    }
+    tiles_.assign(static_cast<std::size_t>(tilesX) * tilesY, start);
+    for (std::size_t i = first; i < ops_.size(); ++i) {
+        const Op& op = ops_[i];
         const int xa = std::max({0, op.x, op.clip.x}), ya = std::max({0, op.y, op.clip.y});
         const int xb = std::min({width_, op.x + op.w, op.clip.x + op.clip.w}),
                   yb = std::min({height_, op.y + op.h, op.clip.y + op.clip.h});

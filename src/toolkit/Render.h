@@ -143,7 +143,7 @@ class Renderer {
     };
     std::vector<Drawn> drawn_;
     std::size_t drawnAt_ = 0;  // the next of them this frame
-    void EndPictures();        // the frame has asked for all its pictures
+    void EndPictures();        // the frame has asked for all its pictures and texts
     // Turns of a spinning picture made at once, ahead of the one drawn.
     static constexpr int kTurnsMadeAhead = 8;
     Cached* TextEntry(const std::string& text, const FontSpec& font);
@@ -196,6 +196,12 @@ class Renderer {
     std::unordered_map<PicKey, Cached, PicKeyHash> pictures_;
     std::unordered_map<std::uint64_t, Grown> grown_;  // by picture id
     std::map<TextKey, Cached> texts_;
+    struct DrawnText {
+        TextKey key;
+        Cached* entry;  // in texts_
+    };
+    std::vector<DrawnText> textsDrawn_;  // the texts the frame asked for, in order
+    std::size_t textAt_ = 0;
     std::map<TextKey, std::string> fitted_;  // shortened list lines, by line, room and end kept
 };
 
