@@ -412,14 +412,9 @@ const Sprite* Renderer::Picture(const PixelData& pd, int w, int h, bool smooth, 
     // Most frames draw the pictures the frame before drew, in the same order: the one drawn at
     // this place then is asked first, without the cache's lookup (its nodes are far apart in
     // memory, and a lookup is a few trips there).
-    if (drawnAt_ < drawn_.size()) {
-        const Drawn& d = drawn_[drawnAt_];
-        if (d.id == pd.id && d.w == w && d.h == h && d.smooth == smooth && d.angle == angle) {
-            ++drawnAt_;
-            return &d.entry->sprite;
-        }
-    }
-    const float asked = angle;
+    const PicKey asked{pd.id, w, h, smooth, angle};
+    if (Cached* same = picturesAsked_.AtPlace([&](const PicKey& k) { return k == asked; }))
+        return &same->sprite;
     angle = TurnCacheAngle(angle, smooth);
     PicKey key{pd.id, w, h, smooth, angle};
     Cached* entry = nullptr;
@@ -447,36 +442,16 @@ const Sprite* Renderer::Picture(const PixelData& pd, int w, int h, bool smooth, 
         }
     }
     entry->lastUsed = frame_no_;
-    const Drawn d{pd.id, w, h, smooth, asked, entry};
-    if (drawnAt_ < drawn_.size()) {
-        Cached* was = drawn_[drawnAt_].entry;  // drawn at this place in the frame before
-        was->lastUsed = std::max(was->lastUsed, frame_no_ - 1);
-        drawn_[drawnAt_] = d;
-    } else {
-        drawn_.push_back(d);
-    }
-    ++drawnAt_;
+    picturesAsked_.Put(asked, entry, frame_no_);
     return &entry->sprite;
-}
-
-void Renderer::EndPictures() {
-    // Those the frame before drew past the last this one drew.
-    for (std::size_t i = drawnAt_; i < drawn_.size(); ++i)
-        drawn_[i].entry->lastUsed = std::max(drawn_[i].entry->lastUsed, frame_no_ - 1);
-    drawn_.resize(drawnAt_);
-    for (std::size_t i = textAt_; i < textsDrawn_.size(); ++i)
-        textsDrawn_[i].entry->lastUsed = std::max(textsDrawn_[i].entry->lastUsed, frame_no_ - 1);
-    textsDrawn_.resize(textAt_);
 }
 
 Renderer::Cached* Renderer::TextEntry(const std::string& text, const FontSpec& font) {
     if (!fonts_ || text.empty()) return nullptr;
     // As with pictures: the text asked for at this place in the frame before is asked first.
-    Cached* entry = nullptr;
-    if (textAt_ < textsDrawn_.size() && textsDrawn_[textAt_].key.text == text &&
-        textsDrawn_[textAt_].key.font == font) {
-        entry = textsDrawn_[textAt_++].entry;
-    } else {
+    Cached* entry =
+        textsAsked_.AtPlace([&](const TextKey& k) { return k.text == text && k.font == font; });
+    if (!entry) {
         TextKey key{text, font};
         auto it = texts_.find(key);
         if (it == texts_.end()) {
@@ -490,14 +465,7 @@ Renderer::Cached* Renderer::TextEntry(const std::string& text, const FontSpec& f
         }
         entry = &it->second;
         entry->lastUsed = frame_no_;
-        if (textAt_ < textsDrawn_.size()) {
-            Cached* was = textsDrawn_[textAt_].entry;
-            was->lastUsed = std::max(was->lastUsed, frame_no_ - 1);
-            textsDrawn_[textAt_] = DrawnText{std::move(key), entry};
-        } else {
-            textsDrawn_.push_back(DrawnText{std::move(key), entry});
-        }
-        ++textAt_;
+        textsAsked_.Put(std::move(key), entry, frame_no_);
     }
     return entry->sprite.w ? entry : nullptr;
 }
@@ -696,9 +664,8 @@ void Renderer::DrawBox(const MessageBoxView& box) {
 }
 
 void Renderer::Sweep() {
-    // The pictures this frame drew without a lookup were drawn now.
-    for (const Drawn& d : drawn_) d.entry->lastUsed = frame_no_;
-    for (const DrawnText& d : textsDrawn_) d.entry->lastUsed = frame_no_;
+    picturesAsked_.MarkUsed(frame_no_);
+    textsAsked_.MarkUsed(frame_no_);
     // Keep what was drawn lately, long enough for a spinning bonus to come round to its first
     // turns again (a degree a tick); past the budget the longest unused go first.
     auto drop = [this](auto it) {
@@ -886,15 +853,16 @@ void Renderer::ComposeOn(const Form& form, const MessageBoxView* box, Canvas tar
     height_ = target.h;
     canvas_ = target;
     ops_.clear();
-    drawnAt_ = 0;
-    textAt_ = 0;
+    picturesAsked_.at = 0;
+    textsAsked_.at = 0;
     clip_ = PixelRect{0, 0, width_, height_};
     const auto& top = form.Children();
     if (top.empty() || !CoversCanvas(*top.front(), -form.X(), -form.Y()))
         Push(Op{Op::Clear, 0, false, Color{0, 0, 0, 0}, nullptr, 0, 0, width_, height_, {}, 0});
     DrawControl(form, -form.X(), -form.Y());
     if (box) DrawBox(*box);
-    EndPictures();
+    picturesAsked_.End(frame_no_);
+    textsAsked_.End(frame_no_);
 
     // Each tile's list of ops, hashed in drawing order; a tile whose hash is what it was shows
     // what it showed.

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -133,17 +134,48 @@ class Renderer {
     void DrawText(const std::string& text, const FontSpec& font, Color color, int x, int y);
     const Sprite* Picture(const PixelData& pd, int w, int h, bool smooth, float angle);
     Cached& MakePicture(const PixelData& pd, const PicKey& key);
-    // The pictures the frame drew, in order, as they were asked for (the angle unrounded).
-    struct Drawn {
-        std::uint64_t id;
-        int w, h;
-        bool smooth;
-        float angle;
-        Cached* entry;  // in pictures_, whose nodes stay where they are
+    // What a frame asked a cache for, in order, with the entries it got. Most frames ask for
+    // what the frame before asked for, in the same order: the entry at the same place is tried
+    // first, without the cache's lookup (its nodes are far apart in memory, and a lookup is a
+    // few trips there). The entries listed are the cache's, whose nodes stay where they are.
+    template <class Key>
+    struct AskedInOrder {
+        struct Asked {
+            Key key;
+            Cached* entry;
+        };
+        std::vector<Asked> list;
+        std::size_t at = 0;  // the next place this frame
+
+        // The entry at this place if `same` takes its key, else nullptr.
+        template <class Same>
+        Cached* AtPlace(const Same& same) {
+            return at < list.size() && same(list[at].key) ? list[at++].entry : nullptr;
+        }
+        // What was looked up instead, at this place; what held it was drawn the frame before.
+        void Put(Key key, Cached* entry, std::uint64_t frame) {
+            if (at < list.size()) {
+                Cached* was = list[at].entry;
+                was->lastUsed = std::max(was->lastUsed, frame - 1);
+                list[at] = Asked{std::move(key), entry};
+            } else {
+                list.push_back(Asked{std::move(key), entry});
+            }
+            ++at;
+        }
+        // The frame has asked for all it draws: what the frame before asked for past that
+        // was drawn then.
+        void End(std::uint64_t frame) {
+            for (std::size_t i = at; i < list.size(); ++i)
+                list[i].entry->lastUsed = std::max(list[i].entry->lastUsed, frame - 1);
+            list.resize(at);
+        }
+        // Before a sweep: this frame's entries, got without a lookup, were drawn now.
+        void MarkUsed(std::uint64_t frame) {
+            for (const Asked& a : list) a.entry->lastUsed = frame;
+        }
     };
-    std::vector<Drawn> drawn_;
-    std::size_t drawnAt_ = 0;  // the next of them this frame
-    void EndPictures();        // the frame has asked for all its pictures and texts
+    AskedInOrder<PicKey> picturesAsked_;  // the angle as asked, unrounded
     // Turns of a spinning picture made at once, ahead of the one drawn.
     static constexpr int kTurnsMadeAhead = 8;
     Cached* TextEntry(const std::string& text, const FontSpec& font);
@@ -196,12 +228,7 @@ class Renderer {
     std::unordered_map<PicKey, Cached, PicKeyHash> pictures_;
     std::unordered_map<std::uint64_t, Grown> grown_;  // by picture id
     std::map<TextKey, Cached> texts_;
-    struct DrawnText {
-        TextKey key;
-        Cached* entry;  // in texts_
-    };
-    std::vector<DrawnText> textsDrawn_;  // the texts the frame asked for, in order
-    std::size_t textAt_ = 0;
+    AskedInOrder<TextKey> textsAsked_;
     std::map<TextKey, std::string> fitted_;  // shortened list lines, by line, room and end kept
 };
 
