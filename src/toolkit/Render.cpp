@@ -867,25 +867,28 @@ void Renderer::ComposeOn(const Form& form, const MessageBoxView* box, Canvas tar
     // Each tile's list of ops, hashed in drawing order; a tile whose hash is what it was shows
     // what it showed.
     const int tilesX = (width_ + kTileW - 1) / kTileW, tilesY = (height_ + kTileH - 1) / kTileH;
+    // The part of the canvas an op touches: its box within its clip and the canvas.
+    const auto touched = [this](const Op& op) {
+        const int xa = std::max({0, op.x, op.clip.x}), ya = std::max({0, op.y, op.clip.y});
+        const int xb = std::min({width_, op.x + op.w, op.clip.x + op.clip.w}),
+                  yb = std::min({height_, op.y + op.h, op.clip.y + op.clip.h});
+        return PixelRect{xa, ya, xb - xa, yb - ya};
+    };
     // The ops that come first and cover the whole canvas (the backdrop) are in every tile's
     // list at its start: mixed once, into the value every tile starts from.
     std::uint64_t start = 0x84222325CBF29CE4ull;
     std::size_t first = 0;
     for (; first < ops_.size(); ++first) {
-        const Op& op = ops_[first];
-        if (std::max({0, op.x, op.clip.x}) > 0 || std::max({0, op.y, op.clip.y}) > 0 ||
-            std::min({width_, op.x + op.w, op.clip.x + op.clip.w}) < width_ ||
-            std::min({height_, op.y + op.h, op.clip.y + op.clip.h}) < height_)
-            break;
-        start = Mix(start, op.sig);
+        const PixelRect box = touched(ops_[first]);
+        if (box.x > 0 || box.y > 0 || box.x + box.w < width_ || box.y + box.h < height_) break;
+        start = Mix(start, ops_[first].sig);
     }
     tiles_.assign(static_cast<std::size_t>(tilesX) * tilesY, start);
     for (std::size_t i = first; i < ops_.size(); ++i) {
         const Op& op = ops_[i];
-        const int xa = std::max({0, op.x, op.clip.x}), ya = std::max({0, op.y, op.clip.y});
-        const int xb = std::min({width_, op.x + op.w, op.clip.x + op.clip.w}),
-                  yb = std::min({height_, op.y + op.h, op.clip.y + op.clip.h});
-        if (xa >= xb || ya >= yb) continue;
+        const PixelRect box = touched(op);
+        if (box.w <= 0 || box.h <= 0) continue;
+        const int xa = box.x, ya = box.y, xb = box.x + box.w, yb = box.y + box.h;
         for (int ty = ya / kTileH; ty <= (yb - 1) / kTileH; ++ty)
             for (int tx = xa / kTileW; tx <= (xb - 1) / kTileW; ++tx) {
                 std::uint64_t& t = tiles_[static_cast<std::size_t>(ty) * tilesX + tx];
